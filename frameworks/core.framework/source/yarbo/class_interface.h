@@ -1,0 +1,100 @@
+// Classes, components and method tables of the host's object system.
+//
+// A class aggregates components; each component brings object data (placed at an offset in
+// every object of the class), callbacks, and a filler that writes its methods into the
+// class's method table. The table has one part per implemented interface: an array of
+// `MethodEntry`, one per slot, each a function and the adjustment that leads from the object
+// to the component's data. A method is called with the object pointer plus that adjustment:
+//
+//   const MethodEntry* part = ClassInterface::FindMTable(object->_class, KaleidonNoiseInterface::kId);
+//   CallMethod<void>(object, part[0], set, mode, out);
+#pragma once
+
+#include "yarbo/base.h"
+#include "yarbo/host_interface.h"
+#include "yarbo/object.h"
+#include "yarbo/records.h"
+#include "yarbo/result.h"
+
+namespace yarbo {
+
+struct MethodEntry
+{
+  void* _function;
+  Int _adjust;
+};
+
+// A virtual interface declaration (kind 1): its method names are one text of zero-terminated
+// "name@hash" strings in slot order, ended by an empty string.
+struct InterfaceDeclaration : DeclarationRecord
+{
+  const char* _methodNames;
+  const char* _name; // e.g. "yarbo.KaleidonNoiseInterface"
+  const Id* _bases;
+  Int _baseCount;
+  Int _methodCount;
+};
+
+struct ClassObject; // host class object; starts with `ClassHead`
+
+// Callbacks of a component, in the record's order.
+struct ComponentCallbacks
+{
+  void (*_construct)(void* data);
+  void (*_destruct)(void* data);
+  Result<void> (*_prepare)(void* data);
+  void (*_reset)(void* data);
+  Result<void> (*_copy)(void* destination, const void* source);
+  Bool (*_fillMethodTable)(ClassObject* cls, Int componentOffset, MethodEntry* copyTarget);
+  Result<void> (*_start)(void* data);
+  void (*_end)(void* data);
+  Result<void> (*_describe)(void* stream);
+};
+
+// A component definition (kind 5).
+struct ComponentDefinition : RecordHead
+{
+  UInt _reserved[2];
+  void* _value;
+  const Id* _interfaces; // the interfaces the component implements
+  Int _interfaceCount;
+  Int _dataSize;
+  Int _dataAlignment;
+  UInt32 _componentFlags;
+  UInt _extra;
+  ComponentCallbacks _callbacks;
+};
+
+#define YARBO_CLASS_INTERFACE_METHODS(M)                                                                               \
+  M(ClassObject*, Alloc, (const SourceLocation& location, const Id& id, Int kind), (location, id, kind))               \
+  M(Result<void>, AddComponent, (ClassObject * cls, const ComponentDefinition& component), (cls, component))           \
+  M(Result<void>, AddComponents, (ClassObject * cls, const ClassObject* source), (cls, source))                        \
+  M(Result<void>, Finalize, (ClassObject * cls), (cls))                                                                \
+  M(Result<ObjectRef>, Create, (const ClassObject* cls, const SourceLocation& location), (cls, location))              \
+  M(MethodEntry*, GetOrCreateMTable, (ClassObject * cls, const Id& interfaceId), (cls, interfaceId))                   \
+  M(const MethodEntry*, FindMTable, (const ClassHead* cls, const Id& interfaceId), (cls, interfaceId))                 \
+  M(Int, GetComponentOffset, (const ClassObject* cls, const ComponentDefinition& component), (cls, component))         \
+  M(void, DestroyObject, (ObjectHeader * object), (object))                                                            \
+  M(void, FreeClass, (ClassObject * cls), (cls))
+
+YARBO_HOST_INTERFACE(ClassInterface, "net.yarbo.interface.class", YARBO_CLASS_INTERFACE_METHODS)
+
+// Drops a reference to a class; the last one frees it.
+inline void ReleaseClass(const ClassObject* cls)
+{
+  if (cls && DropReference(cls))
+    ClassInterface::FreeClass(const_cast<ClassObject*>(cls));
+}
+
+// Calls the method in `entry` on `object`.
+template <typename R, typename... A> R CallMethod(const ObjectHeader* object, const MethodEntry& entry, A... args)
+{
+  using Function = R (*)(void*, A...);
+  void* self = const_cast<char*>(reinterpret_cast<const char*>(object)) + entry._adjust;
+  return reinterpret_cast<Function>(entry._function)(self, args...);
+}
+
+// The stored "result is success" step of component and data-type records.
+Result<void> SetResultOk(void*);
+
+} // namespace yarbo

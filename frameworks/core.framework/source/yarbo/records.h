@@ -1,0 +1,133 @@
+// The static records through which a module describes itself to the host.
+//
+// The module exports one record, `g_yarbo`. From it hangs the chain of module and framework
+// records; under each, its source-file records; under each source file, the definitions
+// (in registration order), declarations (on the framework's list, newest first) and header
+// uses that the file's static objects register. All records are zeroed statics, filled by
+// the record routines below during static initialisation; afterwards only value slots change.
+#pragma once
+
+#include "yarbo/base.h"
+#include "yarbo/id.h"
+
+namespace yarbo {
+
+enum RecordKind : UInt32
+{
+  RECORD_INTERFACE = 1,      // virtual interface declaration
+  RECORD_HOST_INTERFACE = 3, // reference to a host interface called through a method table
+  RECORD_VALUE = 4,          // declared or defined value: data type, prototype object
+  RECORD_COMPONENT = 5,
+  RECORD_CLASS = 6,
+  RECORD_SOURCE_FILE = 7,
+  RECORD_MODULE = 8,
+  RECORD_REGISTRY = 11,
+};
+
+inline constexpr UInt32 RECORD_FLAG_DECLARATION = 1;
+inline constexpr UInt32 RECORD_FLAG_DEFINITION = 0x201;
+inline constexpr UInt32 RECORD_FLAGS_RESERVED = 0x98005e;
+inline constexpr UInt32 RECORD_FLAG_RESERVED_ALLOWED = 0x8000;
+
+struct ModuleRecord;
+struct SourceFileRecord;
+struct ExportRecord;
+
+// The common head of every record.
+struct RecordHead
+{
+  UInt32 _kind;
+  Id _id;
+  RecordHead* _owner;
+  UInt _word;
+  UInt32 _flags;
+  RecordHead* _next;
+};
+
+// A declaration (kind 1, 4, 6 or 11 on a framework's list): the host stores what it resolved
+// the declaration to in `_value`.
+struct DeclarationRecord : RecordHead
+{
+  UInt _reserved[2];
+  void* _value;
+};
+
+// A lazily created data type: empty until the first accessor call; a failed creation leaves
+// it empty and the next call tries again.
+struct DataTypeRecord;
+struct LazyDataTypeHolder
+{
+  const DataTypeRecord* _type;
+  LazyDataTypeHolder* _next;
+  const DataTypeRecord* (*_creator)(); // null when the type cannot be had (already reported)
+  Bool _once;
+};
+
+struct HeaderUseRecord
+{
+  const RecordHead* _declaration;
+  SourceFileRecord* _file;
+  const char* _header;
+  UChar _flags;
+  HeaderUseRecord* _next;
+};
+
+struct ModuleRecord : RecordHead
+{
+  SourceFileRecord* _sourceFiles; // newest first
+  RecordHead* _declarations;      // newest first
+  RecordHead* _internIds;
+  LazyDataTypeHolder* _lazyInitializers;
+  const Id* _dependencies;
+  Int _dependencyCount;
+  ModuleRecord* _chainNext; // the record declared before this one
+  ExportRecord* _export;
+};
+
+struct SourceFileRecord : RecordHead
+{
+  ModuleRecord* _module;
+  RecordHead* _firstDefinition; // in registration order
+  RecordHead* _lastDefinition;
+  HeaderUseRecord* _uses; // newest first
+};
+
+// Resolves `record` (a declaration) or initialises it (a definition used before activation
+// reached it). Stored by the host in word 5 of the export record.
+using InitializerHook = Bool (*)(RecordHead* record);
+
+// The exported record. Words 0 to 5 are the ones modules use; 23004 marks a valid module.
+struct ExportRecord
+{
+  UInt _magic;
+  ModuleRecord* _chain;
+  Id _id;
+  UInt _reserved;
+  InitializerHook _getInitializer;
+  UInt _hostWords[2]; // left zero by the module
+};
+
+inline constexpr UInt kExportMagic = 23004;
+
+// The record routines. Each stops the program on a record already filled, on an `Id` that
+// owns its characters and on flags that carry a bit of RECORD_FLAGS_RESERVED without
+// RECORD_FLAG_RESERVED_ALLOWED.
+void DeclareTranslationUnit(SourceFileRecord& file, ModuleRecord& module, const char* path, UInt32 flags);
+void SetModuleDependencies(ModuleRecord& module, const Id* dependencies, Int count);
+void DeclareModule(ModuleRecord& module, const char* idText, SourceFileRecord& owner, UInt32 flags);
+void Declare(RecordHead& record, UInt32 kind, const Id& id, SourceFileRecord& owner, UInt32 flags = 0);
+void Define(RecordHead& record, UInt32 kind, const Id& id, SourceFileRecord& owner, UInt32 flags = 0);
+void DeclareHeaderUse(HeaderUseRecord& use, const RecordHead& declaration, SourceFileRecord& file, const char* header,
+                      UChar flags = 0);
+void RegisterLazyInitializer(ModuleRecord& module, LazyDataTypeHolder& holder);
+
+// Runs `function` at unload, after the host's release callbacks; last registered first.
+void RegisterAtExit(void (*function)());
+
+// The file name part of `path`: after the last "/", or when there is none after the last "\".
+const char* FileNameOfPath(const char* path);
+
+// This binary's export record.
+ExportRecord& ThisModuleExport();
+
+} // namespace yarbo

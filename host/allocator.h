@@ -1,0 +1,36 @@
+// The host allocator: every block has a bookkeeping prefix that ends with the count word, so
+// the payload starts 16-byte aligned right after it. Blocks start zeroed with one reference.
+//
+// For tests it injects faults: fail the Nth allocation from now, fail every allocation from
+// the Nth on, or fail every allocation made at one source location. Counting starts when the
+// faults are set. `GetLiveBlockCount` counts blocks not yet freed.
+#pragma once
+
+#include "yarbo/base.h"
+
+namespace yarbo::host {
+
+void* HostAlloc(Int size, const SourceLocation& location);
+void* HostRealloc(void* block, Int size, const SourceLocation& location);
+void HostFree(void* block);
+void HostFreeWithDestructor(void* block, void (*destructor)(void*));
+
+struct AllocatorFaults
+{
+  Int _failNth = 0;                // fail only the Nth allocation (1-based); 0: off
+  Int _failFromNth = 0;            // fail the Nth allocation and every one after it; 0: off
+  const char* _failFile = nullptr; // fail every allocation at this file (compared by text) ...
+  Int32 _failLine = 0;             // ... and line (0: any line of that file)
+};
+
+// Sets the faults and restarts the allocation count.
+void SetAllocatorFaults(const AllocatorFaults& faults);
+void ClearAllocatorFaults();
+// Allocations attempted since the faults were last set (failed ones included).
+Int GetAllocationCount();
+Int GetFailedAllocationCount();
+Int GetLiveBlockCount();
+// Prints "live block <file>(<line>) <size> bytes" for each live block to the console; returns the count.
+Int ReportLiveBlocks();
+
+} // namespace yarbo::host

@@ -1,0 +1,100 @@
+#include "host/runtime.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "host/allocator.h"
+#include "host/console.h"
+#include "host/errors.h"
+#include "host/format.h"
+#include "host/text.h"
+#include "yarbo/class_interface.h"
+#include "yarbo/datatype.h"
+#include "yarbo/diagnostics.h"
+#include "yarbo/noise_interface.h"
+#include "yarbo/registry_interface.h"
+#include "yarbo/string_conversion_interface.h"
+#include "yarbo/system_interface.h"
+#include "yarbo/text_interface.h"
+
+namespace yarbo::host {
+namespace {
+
+Result<void> RegisterConfiguration(ConfigVariable*, Int count)
+{
+  if (count > 256)
+    return CreateError(HostError::IllegalArgument, YARBO_HERE, String());
+  return Ok();
+}
+
+const SystemInterfaceTable kSystem = {
+  HostAlloc,  HostRealloc, HostFree,        HostFreeWithDestructor, ConsoleOutput,         IsDebuggerAttached,
+  DebugBreak, CreateError, SetCurrentError, GetCurrentError,        RegisterConfiguration,
+};
+
+const CStringInterfaceTable kCString = {CachedConstCString, MakeWritableCString, AppendCString, CreateCString};
+
+const StringInterfaceTable kString = {CachedConstString, MakeWritableString, AppendString,
+                                      CreateString,      GetCString,         EnumToString};
+
+const StringConversionInterfaceTable kStringConversion = {Format, IntToString, UIntToString, FloatToString,
+                                                          HexToString};
+
+void DestroyObject(ObjectHeader* object)
+{
+  if (!DestroyIfHostError(object))
+    YARBO_STOP();
+}
+
+// Until the class system is in, the host destroys only its own error objects.
+const ClassInterfaceTable kClass = {nullptr, nullptr, nullptr, nullptr,       nullptr,
+                                    nullptr, nullptr, nullptr, DestroyObject, nullptr};
+
+template <typename Interface, typename Table> Implementation Make(const Table& table)
+{
+  return Implementation{Interface::kId, reinterpret_cast<const void* const*>(&table), Interface::kSlotCount};
+}
+
+const Implementation kImplementations[] = {
+  Make<SystemInterface>(kSystem), Make<CStringInterface>(kCString),
+  Make<StringInterface>(kString), Make<StringConversionInterface>(kStringConversion),
+  Make<ClassInterface>(kClass),
+};
+
+} // namespace
+
+const Implementation* FindImplementation(const Id& id)
+{
+  for (const Implementation& implementation : kImplementations)
+    if (implementation._id == id)
+      return &implementation;
+  return nullptr;
+}
+
+void FillInterfaceTables(HostInterfaceReference* references, const char* skip)
+{
+  for (HostInterfaceReference* r = references; r; r = r->_next)
+  {
+    const Implementation* implementation = FindImplementation(r->_id);
+    if (!implementation)
+      continue;
+    const Int count = r->_slotCount < implementation->_slotCount ? r->_slotCount : implementation->_slotCount;
+    const size_t nameLength = std::strlen(r->_name);
+    for (Int i = 0; i < count; ++i)
+    {
+      const Bool skipped = skip && std::strncmp(skip, r->_name, nameLength) == 0 &&
+                           std::strncmp(skip + nameLength, "::", 2) == 0 &&
+                           std::strcmp(skip + nameLength + 2, r->_methodNames[i]) == 0;
+      if (implementation->_slots[i] && !skipped)
+        r->_slots[i] = const_cast<void*>(implementation->_slots[i]);
+    }
+  }
+}
+
+void StartHostRuntime()
+{
+  static std::once_flag once;
+  std::call_once(once, [] { FillInterfaceTables(GetHostInterfaceReferences()); });
+}
+
+} // namespace yarbo::host
