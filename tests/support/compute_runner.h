@@ -26,19 +26,20 @@ namespace yarbo::testbed {
 
 // Raw texel bytes as the noise texture fill writes them: 16 bytes per texel (four 32-bit
 // channels x, y, z, w), rows `rowPitch` bytes apart. Uploaded as an RGBA32UI texture.
-struct TextureBytes {
-  int width = 0;  // texels per row
-  int height = 0;  // rows
-  std::size_t rowPitch = 0;  // at least 16 * width
-  std::span<const std::byte> bytes;  // at least (height - 1) * rowPitch + 16 * width bytes
+struct TextureBytes
+{
+  int width = 0;                    // texels per row
+  int height = 0;                   // rows
+  std::size_t rowPitch = 0;         // at least 16 * width
+  std::span<const std::byte> bytes; // at least (height - 1) * rowPitch + 16 * width bytes
 };
 
 inline constexpr const char* kNoiseTextureUniform = "noiseTexture";
 
 inline constexpr std::string_view kComputeInterfaceGlsl =
-    "layout(std430, binding = 0) readonly buffer PointsBuffer { vec4 points[]; };\n"
-    "layout(std430, binding = 1) writeonly buffer ResultsBuffer { float results[]; };\n"
-    "uniform uint pointCount;\n";
+  "layout(std430, binding = 0) readonly buffer PointsBuffer { vec4 points[]; };\n"
+  "layout(std430, binding = 1) writeonly buffer ResultsBuffer { float results[]; };\n"
+  "uniform uint pointCount;\n";
 
 // Compiles and links `source` (a whole compute shader, #version line included; GLSL 4.30, or
 // GLSL ES 3.10 where the context offers ARB_ES3_1_compatibility), uploads `texture` when not
@@ -48,4 +49,4 @@ inline constexpr std::string_view kComputeInterfaceGlsl =
 Outcome<std::vector<float>> RunCompute(const std::string& source, const TextureBytes* texture,
                                        std::span<const float> input, std::size_t outputFloats);
 
-}  // namespace yarbo::testbed
+} // namespace yarbo::testbed

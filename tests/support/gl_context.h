@@ -7,21 +7,22 @@
 #pragma once
 
 #include <GL/glcorearb.h>
-
 #include <string>
 
 namespace yarbo::testbed {
 
 // The loaded entry points: `gl.CreateShader` is glCreateShader.
-struct GlApi {
+struct GlApi
+{
 #define YARBO_GL_FUNCTION(type, name) type name = nullptr;
 #include "tests/support/gl_functions.inc"
 };
 
-struct GlContext {
+struct GlContext
+{
   GlApi gl;
-  std::string renderer;  // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
-  std::string version;   // GL_VERSION
+  std::string renderer; // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
+  std::string version;  // GL_VERSION
   int majorVersion = 0;
   int minorVersion = 0;
 };
@@ -39,4 +40,4 @@ std::string GlUnavailableReason();
 // tests then fail instead of skipping where no context can be made, so CI cannot skip silently.
 bool GlRequired();
 
-}  // namespace yarbo::testbed
+} // namespace yarbo::testbed

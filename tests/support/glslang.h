@@ -9,7 +9,11 @@
 
 namespace yarbo::testbed {
 
-enum class GlslStage { kCompute, kFragment };
+enum class GlslStage
+{
+  kCompute,
+  kFragment
+};
 
 // The path of glslangValidator on PATH, or empty when there is none.
 std::string FindGlslangValidator();
@@ -18,4 +22,4 @@ std::string FindGlslangValidator();
 // diagnostics, or why it could not run ("glslangValidator not found on PATH", ...).
 std::string ValidateGlsl(const std::string& source, GlslStage stage = GlslStage::kCompute);
 
-}  // namespace yarbo::testbed
+} // namespace yarbo::testbed

@@ -107,32 +107,37 @@ float GetFbm(NoiseData data, FbmData fbmData, int index)
 }
 )";
 
-}  // namespace
+} // namespace
 
-std::string GlslFloat(float value) {
+std::string GlslFloat(float value)
+{
   char text[32];
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
   std::string literal(text, error == std::errc() ? end : text);
-  if (literal.find_first_of(".e") == std::string::npos) literal += ".0";
+  if (literal.find_first_of(".e") == std::string::npos)
+    literal += ".0";
   return literal;
 }
 
-Outcome<std::string> NoisePrelude(const NoisePreludeOptions& options) {
+Outcome<std::string> NoisePrelude(const NoisePreludeOptions& options)
+{
   Outcome<std::string> prelude;
   const int power = options.permutationTablePower;
-  if (power < 0 || power > kMaxTablePower) {
-    prelude.error = "permutation table power " + std::to_string(power) + " is outside 0 to " +
-                    std::to_string(kMaxTablePower);
+  if (power < 0 || power > kMaxTablePower)
+  {
+    prelude.error =
+      "permutation table power " + std::to_string(power) + " is outside 0 to " + std::to_string(kMaxTablePower);
     return prelude;
   }
   const int tableSize = 1 << power;
-  if (options.width < kCellTableSize || options.width < tableSize) {
+  if (options.width < kCellTableSize || options.width < tableSize)
+  {
     prelude.error = "texture width " + std::to_string(options.width) +
-                    " is below the cell table (256) or the permutation table (" +
-                    std::to_string(tableSize) + ")";
+                    " is below the cell table (256) or the permutation table (" + std::to_string(tableSize) + ")";
     return prelude;
   }
-  if (!std::isfinite(options.artifactOffset) || !std::isfinite(options.maxFbmOctaves)) {
+  if (!std::isfinite(options.artifactOffset) || !std::isfinite(options.maxFbmOctaves))
+  {
     prelude.error = "ARTIFACT_OFFSET and MAXFBMOCTAVES must be finite";
     return prelude;
   }
@@ -154,4 +159,4 @@ Outcome<std::string> NoisePrelude(const NoisePreludeOptions& options) {
   return prelude;
 }
 
-}  // namespace yarbo::testbed
+} // namespace yarbo::testbed

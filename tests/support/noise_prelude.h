@@ -39,16 +39,18 @@ namespace yarbo::testbed {
 inline constexpr std::string_view kGlsl430 = "#version 430\n";
 inline constexpr std::string_view kGlslEs310 = "#version 310 es\n";
 
-struct NoisePreludeOptions {
-  int width = 256;  // texels per row; at least 256 and at least n
-  int permutationTablePower = 8;  // 0 to 16; n = 1 << power for every layer
+struct NoisePreludeOptions
+{
+  int width = 256;               // texels per row; at least 256 and at least n
+  int permutationTablePower = 8; // 0 to 16; n = 1 << power for every layer
   std::uint32_t noiseDataMode = 3;
-  float artifactOffset = 0.5f;  // ARTIFACT_OFFSET
-  float maxFbmOctaves = 16.0f;  // MAXFBMOCTAVES
+  float artifactOffset = 0.5f; // ARTIFACT_OFFSET
+  float maxFbmOctaves = 16.0f; // MAXFBMOCTAVES
 };
 
 // True for the modes whose permutation entries are UInt32: 1, 3 and 4.
-constexpr bool IsIntegerNoiseDataMode(std::uint32_t mode) {
+constexpr bool IsIntegerNoiseDataMode(std::uint32_t mode)
+{
   return (mode & ~2u) == 1u || mode == 4u;
 }
 
@@ -59,4 +61,4 @@ Outcome<std::string> NoisePrelude(const NoisePreludeOptions& options);
 // `value` as a GLSL float literal that reads back as exactly `value`.
 std::string GlslFloat(float value);
 
-}  // namespace yarbo::testbed
+} // namespace yarbo::testbed

@@ -5,12 +5,12 @@
 
 namespace yarbo::testbed {
 
-template <typename T>
-struct Outcome {
+template <typename T> struct Outcome
+{
   T value{};
-  std::string error;  // empty on success
+  std::string error; // empty on success
 
   bool ok() const { return error.empty(); }
 };
 
-}  // namespace yarbo::testbed
+} // namespace yarbo::testbed
