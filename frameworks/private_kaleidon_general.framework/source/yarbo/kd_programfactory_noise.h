@@ -3,8 +3,12 @@
 // texture.
 #pragma once
 
+#include <bit>
+
 #include "yarbo/base.h"
 #include "yarbo/id.h"
+#include "yarbo/id_reference.h"
+#include "yarbo/kd_chained_hash_set.h"
 
 namespace yarbo {
 
@@ -13,8 +17,82 @@ namespace yarbo {
 enum KALEIDON_NOISE_FLAGS : UInt32
 {
   KALEIDON_NOISE_FLAGS_NONE = 0,
-  KALEIDON_NOISE_FLAGS_ABSOLUTE = 1,  // folds or takes the absolute value of its noise; suffix "A"
-  KALEIDON_NOISE_FLAGS_REPEAT = 2,    // periodic in w; suffix "R" and a last parameter `int repeat`
+  KALEIDON_NOISE_FLAGS_ABSOLUTE = 1, // folds or takes the absolute value of its noise; suffix "A"
+  KALEIDON_NOISE_FLAGS_REPEAT = 2,   // periodic in w; suffix "R" and a last parameter `int repeat`
 };
 
-}  // namespace yarbo
+// The 32-bit mix that the set keys' hashes start from, widened to 64 bits.
+constexpr UInt MixHashBits32(UInt32 x)
+{
+  const UInt32 y = x ^ (x >> 20) ^ (x >> 12);
+  return y ^ (y >> 7) ^ (y >> 4);
+}
+
+inline constexpr UInt kHashMultiplier = 0xBF58476D1CE4E5B9ull;
+
+// One noise function of a shader: an identifier and its variant flags, stored unchanged.
+// Equal by `Id` equality (the ownership bit does not count) and equal flags.
+struct NoiseFunctionKey
+{
+  Id _noiseId;
+  UInt32 _noiseFlags = 0;
+
+  constexpr UInt GetHash() const
+  {
+    return MixHashBits32(_noiseFlags) + _noiseId.GetComparableWord() * kHashMultiplier + 1;
+  }
+  void AddReferences() const { AddIdReference(_noiseId); }
+  void ReleaseReferences() const { ReleaseIdReference(_noiseId); }
+
+  friend constexpr Bool operator==(const NoiseFunctionKey& a, const NoiseFunctionKey& b)
+  {
+    return a._noiseFlags == b._noiseFlags && a._noiseId == b._noiseId;
+  }
+};
+
+// One noise layer of the noise texture; its tables have 1 << `_permutationTablePower` entries.
+struct NoiseLayerEntry
+{
+  UInt32 _seed = 0;
+  Int _permutationTablePower = 0;
+
+  constexpr UInt GetHash() const
+  {
+    return MixHashBits32(_seed) + static_cast<UInt>(_permutationTablePower) * kHashMultiplier + 1;
+  }
+  friend constexpr Bool operator==(const NoiseLayerEntry&, const NoiseLayerEntry&) = default;
+};
+
+// One fbm table of the noise texture, in channel `_slot & 3` of row `_slot >> 2`. The two
+// factors compare by their bits, so that equality agrees with the hash (0.0 and -0.0 are two
+// entries, a NaN equals itself).
+struct FbmTableEntry
+{
+  Float32 _lacunarity = 0.0f;
+  Float32 _fractalIncrement = 0.0f;
+  Int _slot = 0;
+
+  constexpr UInt GetFactorBits() const
+  {
+    return (static_cast<UInt>(std::bit_cast<UInt32>(_lacunarity)) << 32) | std::bit_cast<UInt32>(_fractalIncrement);
+  }
+  constexpr UInt GetHash() const
+  {
+    return MixHashBits32(static_cast<UInt32>(_slot)) + (GetFactorBits() ^ static_cast<UInt>(_slot)) * kHashMultiplier +
+           1;
+  }
+  friend constexpr Bool operator==(const FbmTableEntry& a, const FbmTableEntry& b)
+  {
+    return a._slot == b._slot && a.GetFactorBits() == b.GetFactorBits();
+  }
+};
+
+// The caller's set of the noise functions a shader needs; its iteration order is the order of
+// the emitted declarations and definitions.
+using NoiseFunctionSet = ChainedHashSet<NoiseFunctionKey>;
+// The noise texture's layers; layer L is the L-th entry in iteration order.
+using NoiseLayerSet = ChainedHashSet<NoiseLayerEntry>;
+// The fbm tables the noise texture holds besides its built-in one.
+using FbmTableSet = ChainedHashSet<FbmTableEntry>;
+
+} // namespace yarbo
