@@ -7,6 +7,7 @@
 #include "host/console.h"
 #include "host/errors.h"
 #include "host/format.h"
+#include "host/noise_tables.h"
 #include "host/text.h"
 #include "yarbo/class_interface.h"
 #include "yarbo/datatype.h"
@@ -58,7 +59,7 @@ template <typename Interface, typename Table> Implementation Make(const Table& t
 const Implementation kImplementations[] = {
   Make<SystemInterface>(kSystem), Make<CStringInterface>(kCString),
   Make<StringInterface>(kString), Make<StringConversionInterface>(kStringConversion),
-  Make<ClassInterface>(kClass),
+  Make<ClassInterface>(kClass),    Make<NoiseInterface>(kNoiseTables),
 };
 
 } // namespace

@@ -1,0 +1,103 @@
+// The noise texture fill, step by step: `NoiseTextureFill` checks the caller's arguments,
+// takes the host noise object and the built-in fbm table, writes the layer rows, row 0's
+// channels z and w and the fbm tables, and releases everything it made when it goes.
+// `FillNoiseTexture` runs the steps over any two ranges of layer and fbm-table entries.
+//
+// Texel i of row r starts at texels + r * rowPitch + 16 * i; channel c lies 4 * c further.
+// A call is refused with an illegal-argument error, before anything is written, when
+//   - texels is null or width is below 1;
+//   - rowPitch cannot hold max(256, width) texels (row 0 takes the 256 cell-permutation
+//     texels whatever the width; row 0 channel z and every fbm row take width texels);
+//   - a layer's power is outside 0 to 16 (`r18_compatibility`; a `future_version` layer of
+//     such a power is left to the host, which cannot serve a table of UInt16 entries that
+//     large and so skips it), or its rows cannot hold ceil(width / n) * n texels;
+//   - an fbm slot is negative;
+//   - the last byte of a row the call writes lies beyond the range of an Int offset.
+// The size of the caller's memory is not passed: rows that the arguments describe are
+// trusted to exist. Should the host serve a `future_version` layer with a power outside 0 to
+// 16 or too large for the rows, the call ends with an illegal-argument error before that
+// layer's rows; a gradient table shorter than the permutation ends it before that tile's
+// gradient row. Rows written before stay, as after any error of the host.
+#pragma once
+
+#include "yarbo/base.h"
+#include "yarbo/basearray.h"
+#include "yarbo/noise_interface.h"
+#include "yarbo/result.h"
+
+namespace yarbo {
+
+class NoiseTextureFill
+{
+public:
+  NoiseTextureFill(Bool compatibilityMode, Int width, UInt32 noiseDataMode, Int rowPitch, void* texels);
+  ~NoiseTextureFill();
+  NoiseTextureFill(const NoiseTextureFill&) = delete;
+  NoiseTextureFill& operator=(const NoiseTextureFill&) = delete;
+
+  // Argument checks; none writes.
+  Result<void> CheckFrame() const;
+  Result<void> CheckLayer(Int layerIndex, Int permutationTablePower) const;
+  Result<void> CheckFbmTable(Int slot) const;
+
+  // Steps 1 to 4: the noise object, its fbm record and the built-in fbm table.
+  Result<void> Begin();
+  // Step 5 for one layer, into the next free group of four rows.
+  Result<void> AddLayer(UInt32 seed, Int permutationTablePower);
+  // Steps 6 and 7: row 0 channels z (built-in fbm table) and w (cell permutation).
+  void WriteRowZero();
+  // Step 8 for one fbm table.
+  void AddFbmTable(Float32 lacunarity, Float32 fractalIncrement, Int slot);
+
+private:
+  Result<void> CheckRow(Int row, Int texelCount) const;
+  Result<void> AddHostLayer(UInt32 seed, Int permutationTablePower);
+  Result<void> AddR18Layer(UInt32 seed, Int permutationTablePower);
+  void WriteR18RandomRow(Int row, UInt32 seed, Int n);
+  void WritePermutationTile(Int row, Int firstTexel, const UInt16* perm, Int n);
+  void WriteVectorTile(Int row, Int firstTexel, const Vector4f32* vectors, Int n);
+  void PutUInt32(Int row, Int texel, Int channel, UInt32 value);
+  void PutFloat32(Int row, Int texel, Int channel, Float32 value);
+
+  const Bool _compatibilityMode;
+  const Int _width;
+  const Bool _integerEntries;
+  const Int _rowPitch;
+  char* const _texels;
+  Float32 _invWidth = 0.0f;
+  Int _layerCount = 0;
+  NoiseObject* _noise = nullptr;
+  FbmRecord* _fbm = nullptr;
+  BaseArray<Float32> _fbmTable;
+  BaseArray<UInt16> _perm;
+  BaseArray<Vector4f32> _gradients;
+};
+
+// Layers and FbmTables: ranges (begin/end) of entries with the members of `NoiseLayerEntry`
+// and `FbmTableEntry`, in the sets' iteration order.
+template <typename Layers, typename FbmTables>
+Result<void> FillNoiseTexture(Bool compatibilityMode, Int width, UInt32 noiseDataMode, Int rowPitch,
+                              const Layers& layers, const FbmTables& fbmTables, void* texels)
+{
+  NoiseTextureFill fill(compatibilityMode, width, noiseDataMode, rowPitch, texels);
+  if (Result<void> r = fill.CheckFrame(); !r.IsOk())
+    return r;
+  Int layerIndex = 0;
+  for (const auto& layer : layers)
+    if (Result<void> r = fill.CheckLayer(layerIndex++, layer._permutationTablePower); !r.IsOk())
+      return r;
+  for (const auto& table : fbmTables)
+    if (Result<void> r = fill.CheckFbmTable(table._slot); !r.IsOk())
+      return r;
+  if (Result<void> r = fill.Begin(); !r.IsOk())
+    return r;
+  for (const auto& layer : layers)
+    if (Result<void> r = fill.AddLayer(layer._seed, layer._permutationTablePower); !r.IsOk())
+      return r;
+  fill.WriteRowZero();
+  for (const auto& table : fbmTables)
+    fill.AddFbmTable(table._lacunarity, table._fractalIncrement, table._slot);
+  return Ok();
+}
+
+} // namespace yarbo

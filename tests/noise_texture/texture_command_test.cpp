@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "host/tools/texture_command.h"
+#include "kd_noise_texture.h"
+
+namespace yarbo::host {
+namespace {
+
+struct CommandOutcome
+{
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CommandOutcome RunCommand(std::vector<std::string> args)
+{
+  args.insert(args.begin(), "texture");
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int status = RunTextureCommand(static_cast<int>(argv.size()), argv.data());
+  std::string out = ::testing::internal::GetCapturedStdout();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  return {status, out, err};
+}
+
+class TextureCommandTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    _path = ::testing::TempDir() + "texture_command_test_" + std::to_string(::getpid()) + ".bin";
+    std::remove(_path.c_str());
+  }
+  void TearDown() override { std::remove(_path.c_str()); }
+
+  std::vector<char> ReadOutput() const
+  {
+    std::ifstream in(_path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  Bool OutputExists() const { return std::ifstream(_path).good(); }
+
+  std::string _path;
+};
+
+// The same fill made in the test: a zeroed buffer of rows * pitch bytes.
+std::vector<char> DirectFill(Bool compat, Int width, UInt32 mode, Int pitch, Int rows,
+                             const std::vector<NoiseLayerEntry>& layerEntries,
+                             const std::vector<FbmTableEntry>& fbmEntries)
+{
+  NoiseLayerSet layers;
+  FbmTableSet fbmTables;
+  for (const auto& e : layerEntries)
+    EXPECT_TRUE(layers.Insert(e).IsOk());
+  for (const auto& e : fbmEntries)
+    EXPECT_TRUE(fbmTables.Insert(e).IsOk());
+  std::vector<char> bytes(static_cast<size_t>(rows * pitch), 0);
+  EXPECT_TRUE(InitNoiseData(compat, width, mode, pitch, layers, fbmTables, bytes.data()).IsOk());
+  return bytes;
+}
+
+TEST_F(TextureCommandTest, WritesTheFillOfAZeroedBuffer)
+{
+  const CommandOutcome o =
+    RunCommand({"--out", _path, "--class", "future_version", "--width", "512", "--data-mode", "0", "--layer", "5:8",
+                "--layer", "6:4", "--fbm", "2.0:1.0:13", "--fbm", "1.5:0.5:2"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadOutput(),
+            DirectFill(false, 512, 0, 512 * 16, 8, {{5, 8}, {6, 4}}, {{2.0f, 1.0f, 13}, {1.5f, 0.5f, 2}}));
+}
+
+TEST_F(TextureCommandTest, DefaultsAreOneRowOf256TexelsOfR18CompatibilityInDataMode3)
+{
+  const CommandOutcome o = RunCommand({"--out", _path});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadOutput(), DirectFill(true, 256, 3, 4096, 1, {}, {}));
+}
+
+TEST_F(TextureCommandTest, PitchAndRowsDefaultToWhatTheFillWritesAndCanBeGiven)
+{
+  CommandOutcome o = RunCommand({"--out", _path, "--width", "300", "--layer", "1:8", "--fbm", "2:1:21"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadOutput(), DirectFill(true, 300, 3, 512 * 16, 6, {{1, 8}}, {{2.0f, 1.0f, 21}}));
+  o = RunCommand({"--out", _path, "--row-pitch", "8192", "--rows", "10", "--layer", "1:8"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadOutput(), DirectFill(true, 256, 3, 8192, 10, {{1, 8}}, {}));
+}
+
+TEST_F(TextureCommandTest, HelpStatesTheDefaults)
+{
+  const CommandOutcome o = RunCommand({"--help"});
+  EXPECT_EQ(o.status, 0);
+  for (const char* piece : {"--out FILE", "r18_compatibility (default)", "future_version", "(default 256)",
+                            "(default 3", "--row-pitch BYTES", "--rows N", "SEED:POWER", "LACUNARITY:INCREMENT:SLOT"})
+    EXPECT_NE(o.out.find(piece), std::string::npos) << piece;
+  EXPECT_FALSE(OutputExists());
+}
+
+TEST_F(TextureCommandTest, ErrorsPrintTheMessageExitNonZeroAndWriteNoFile)
+{
+  struct Case
+  {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case kCases[] = {
+    {{}, 2, "--out FILE is required"},
+    {{"--class", "other"}, 2, "unknown class: other"},
+    {{"--layer", "5"}, 2, "--layer takes SEED:POWER, not: 5"},
+    {{"--layer", "-1:8"}, 2, "--layer takes SEED:POWER, not: -1:8"},
+    {{"--fbm", "2:1"}, 2, "--fbm takes LACUNARITY:INCREMENT:SLOT, not: 2:1"},
+    {{"--width", "wide"}, 2, "bad option or value: --width"},
+    {{"--depth", "3"}, 2, "bad option or value: --depth"},
+    {{"--width"}, 2, "missing value of: --width"},
+    {{"--rows", "2", "--layer", "1:8"}, 2, "--rows 2 is too few: the fill writes 4 rows"},
+    {{"--row-pitch", "100"}, 1, "row pitch 100 cannot hold the 256 texels of 16 bytes that a row receives"},
+    {{"--row-pitch", "-16"}, 1, "row pitch -16 cannot hold the 256 texels of 16 bytes that a row receives"},
+    {{"--width", "0"}, 1, "noise texture width 0 is below 1"},
+    {{"--layer", "1:17"}, 1, "permutation table power 17 is outside 0 to 16"},
+    {{"--fbm", "2:1:-1"}, 1, "fbm table slot -1 is negative"},
+  };
+  for (const Case& c : kCases)
+  {
+    std::vector<std::string> args = c.args;
+    if (c.message != std::string("--out FILE is required"))
+      args.insert(args.begin(), {"--out", _path});
+    SCOPED_TRACE(c.message);
+    const CommandOutcome o = RunCommand(args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_NE(o.err.find(std::string("yarbo-host texture: ") + c.message), std::string::npos) << o.err;
+    EXPECT_FALSE(OutputExists());
+  }
+}
+
+TEST_F(TextureCommandTest, AnUnwritableFileIsAnError)
+{
+  const CommandOutcome o = RunCommand({"--out", ::testing::TempDir() + "no/such/directory/texture.bin"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("cannot write"), std::string::npos) << o.err;
+}
+
+} // namespace
+} // namespace yarbo::host
