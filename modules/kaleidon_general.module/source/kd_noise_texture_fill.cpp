@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include "kd_cell_permutation.h"
+#include "kd_noise_data_mode.h"
 #include "kd_r18_noise_generator.h"
 #include "yarbo/string_conversion_interface.h"
 #include "yarbo/system_interface.h"
@@ -24,12 +25,6 @@ static_assert(kMaxTablePower == kMaxR18TablePower);
 
 constexpr Float32 kBuiltInFbmLacunarity = 2.1f;
 constexpr Float32 kBuiltInFbmIncrement = 0.5f;
-
-// The same test as the gradient-noise emitters': modes 1, 3 and 4 store whole entries.
-constexpr Bool IsIntegerNoiseDataMode(UInt32 noiseDataMode)
-{
-  return (noiseDataMode & ~UInt32(2)) == 1 || noiseDataMode == 4;
-}
 
 // ceil(width / n) * n: every layer row is written in whole tiles of n texels.
 Int LayerRowTexels(Int width, Int power)
