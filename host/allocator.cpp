@@ -28,6 +28,8 @@ static_assert(sizeof(BlockPrefix) % 16 == 0);
 static_assert(offsetof(BlockPrefix, _count) + sizeof(Int) == sizeof(BlockPrefix));
 
 constexpr UInt32 kLiveMagic = 0x594b4c42; // "BLKY"
+// Larger requests fail at once, so that the prefix never overflows the size.
+constexpr Int kMaximumBlockSize = Int(1) << 48;
 
 std::mutex g_mutex;
 BlockPrefix g_live = {&g_live, &g_live, nullptr, 0, 0, 0, 0};
@@ -74,7 +76,7 @@ void Unlink(BlockPrefix* p)
 
 void* HostAlloc(Int size, const SourceLocation& location)
 {
-  if (size < 0)
+  if (size < 0 || size > kMaximumBlockSize)
     return nullptr;
   std::lock_guard lock(g_mutex);
   if (ShouldFail(location))
@@ -95,7 +97,7 @@ void* HostRealloc(void* block, Int size, const SourceLocation& location)
 {
   if (!block)
     return HostAlloc(size, location);
-  if (size < 0)
+  if (size < 0 || size > kMaximumBlockSize)
     return nullptr;
   std::lock_guard lock(g_mutex);
   BlockPrefix* old = PrefixOf(block);

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "yarbo/diagnostics_format.h"
+#include "yarbo/system_interface.h"
 
 namespace yarbo::host {
 namespace {
@@ -21,12 +22,12 @@ std::atomic<Int> g_breaks{0};
 
 void ConsoleOutput(UInt32 flags, const char* text, Int line, const char* file)
 {
-  const UInt32 level = flags & 7;
+  // A line without a level is a diagnostic.
+  const UInt32 level = (flags & 7) ? (flags & 7) : OUTPUT_DIAGNOSTIC;
   if ((level & g_mask.load()) == 0)
     return;
   char buffer[kDiagnosticLineCapacity];
-  const Bool debugger = IsDebuggerAttached();
-  FormatDiagnosticLine(buffer, sizeof(buffer), flags, text ? text : "", line, file, debugger);
+  FormatDiagnosticLine(buffer, sizeof(buffer), flags, text, line, file, IsDebuggerAttached());
   std::lock_guard lock(g_mutex);
   if (g_capturing)
   {
@@ -35,8 +36,6 @@ void ConsoleOutput(UInt32 flags, const char* text, Int line, const char* file)
   }
   std::fputs(buffer, stdout);
   std::fflush(stdout);
-  if (debugger)
-    std::fputs(buffer, stderr);
 }
 
 void SetOutputMask(UInt32 mask)

@@ -1,5 +1,5 @@
-// The host's console: diagnostic lines after the output mask, to standard output (and, with a
-// debugger attached, to standard error, the debugger's output). Tests capture the lines.
+// The host's console: diagnostic lines (layout in yarbo/diagnostics_format.h) whose level is in
+// the output mask go to standard output. Tests capture the lines and pretend a debugger.
 #pragma once
 
 #include <string>
@@ -10,11 +10,14 @@ namespace yarbo::host {
 
 void ConsoleOutput(UInt32 flags, const char* text, Int line, const char* file);
 
-// The levels (1 diagnostic, 2 warning, 4 critical) that are printed; all three by default.
+// The levels (1 diagnostic, 2 warning, 4 critical) that are printed: all three until the host
+// sets its own mask. A line without a level counts as a diagnostic.
 void SetOutputMask(UInt32 mask);
 UInt32 GetOutputMask();
 
+// Linux: a debugger is attached when /proc/self/status shows a TracerPid other than 0.
 Bool IsDebuggerAttached();
+// Raises SIGTRAP, which stops an attached debugger (only counted while pretending).
 void DebugBreak();
 
 // While capturing, lines are collected instead of printed.

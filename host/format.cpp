@@ -1,61 +1,25 @@
+// The host formatter: "@" takes the next argument, "@{spec}" gives it a format, "@@" is an at
+// sign; an "@" without an argument stays as written.
 #include "host/format.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "host/errors.h"
+#include "host/number_text.h"
 #include "host/text.h"
 
 namespace yarbo::host {
 namespace {
 
-// A spec is a printf conversion without the '%', e.g. "02x", "d", ".3f". Only flags, width,
-// precision and one conversion letter are accepted; anything else falls back to the default.
-Bool ValidSpec(std::string_view spec, std::string_view conversions)
+void AppendError(std::string& out, const Error& error)
 {
-  if (spec.empty() || spec.size() > 16 || conversions.find(spec.back()) == std::string_view::npos)
-    return false;
-  for (char c : spec.substr(0, spec.size() - 1))
-    if (!(c == '-' || c == '+' || c == ' ' || c == '#' || c == '.' || (c >= '0' && c <= '9')))
-      return false;
-  return true;
-}
-
-void AppendNumber(std::string& out, const FormatArg& arg, std::string_view spec)
-{
-  char buffer[128];
-  std::string pattern = "%";
-  switch (arg._kind)
-  {
-  case FormatArg::Kind::Signed:
-    if (ValidSpec(spec, "dixXou"))
-    {
-      pattern.append(spec.substr(0, spec.size() - 1)).append("ll").push_back(spec.back());
-      std::snprintf(buffer, sizeof(buffer), pattern.c_str(), static_cast<long long>(arg._signed));
-    }
-    else
-      std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(arg._signed));
-    break;
-  case FormatArg::Kind::Unsigned:
-    if (ValidSpec(spec, "dixXou"))
-    {
-      pattern.append(spec.substr(0, spec.size() - 1)).append("ll").push_back(spec.back());
-      std::snprintf(buffer, sizeof(buffer), pattern.c_str(), static_cast<unsigned long long>(arg._unsigned));
-    }
-    else
-      std::snprintf(buffer, sizeof(buffer), "%llu", static_cast<unsigned long long>(arg._unsigned));
-    break;
-  default:
-    if (ValidSpec(spec, "fFeEgGaA"))
-    {
-      pattern.append(spec);
-      std::snprintf(buffer, sizeof(buffer), pattern.c_str(), arg._float);
-    }
-    else
-      std::snprintf(buffer, sizeof(buffer), "%g", arg._float);
-    break;
-  }
-  out += buffer;
+  const ErrorData* data = error.GetData();
+  if (!data)
+    out += "nullptr";
+  else if (!data->_message.IsNull())
+    out += ToUtf8(data->_message);
+  else
+    out += error.GetClassId().GetView();
 }
 
 void AppendArg(std::string& out, const FormatArg& arg, std::string_view spec)
@@ -65,7 +29,7 @@ void AppendArg(std::string& out, const FormatArg& arg, std::string_view spec)
   case FormatArg::Kind::Signed:
   case FormatArg::Kind::Unsigned:
   case FormatArg::Kind::Float:
-    AppendNumber(out, arg, spec);
+    AppendNumberText(out, arg, spec);
     break;
   case FormatArg::Kind::Chars:
     out += arg._chars ? arg._chars : "nullptr";
@@ -79,30 +43,13 @@ void AppendArg(std::string& out, const FormatArg& arg, std::string_view spec)
   case FormatArg::Kind::Id:
     out += arg._id->GetView();
     break;
-  case FormatArg::Kind::Pointer: {
-    char buffer[32];
-    std::snprintf(buffer, sizeof(buffer), "0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(arg._pointer));
-    out += arg._pointer ? buffer : "nullptr";
+  case FormatArg::Kind::Pointer:
+    out += arg._pointer ? HexText(reinterpret_cast<std::uintptr_t>(arg._pointer), true, true, 0) : "nullptr";
+    break;
+  case FormatArg::Kind::Error:
+    AppendError(out, *arg._error);
     break;
   }
-  case FormatArg::Kind::Error: {
-    const Error& error = *arg._error;
-    const ErrorData* data = error.GetData();
-    if (!data)
-      out += "no error";
-    else if (!data->_message.IsNull())
-      out += ToUtf8(data->_message);
-    else
-      out += error.GetClassId().GetView();
-    break;
-  }
-  }
-}
-
-String FromUtf8(const std::string& text)
-{
-  Result<String> r = CreateString(text.data(), static_cast<Int>(text.size()), YARBO_HERE);
-  return r.IsOk() ? r.GetValue() : String();
 }
 
 } // namespace
@@ -111,12 +58,11 @@ std::string FormatToUtf8(std::string_view format, const FormatArg* args, Int cou
 {
   std::string out;
   Int next = 0;
-  for (size_t i = 0; i < format.size(); ++i)
+  for (std::size_t i = 0; i < format.size(); ++i)
   {
-    const char c = format[i];
-    if (c != '@')
+    if (format[i] != '@')
     {
-      out += c;
+      out += format[i];
       continue;
     }
     if (i + 1 < format.size() && format[i + 1] == '@')
@@ -125,24 +71,22 @@ std::string FormatToUtf8(std::string_view format, const FormatArg* args, Int cou
       ++i;
       continue;
     }
+    // The placeholder runs from `i` to `end`; an unclosed brace is plain text.
     std::string_view spec;
-    size_t end = i;
+    std::size_t end = i;
     if (i + 1 < format.size() && format[i + 1] == '{')
     {
-      const size_t close = format.find('}', i + 2);
+      const std::size_t close = format.find('}', i + 2);
       if (close != std::string_view::npos)
       {
         spec = format.substr(i + 2, close - i - 2);
         end = close;
       }
     }
-    if (next >= count)
-    {
+    if (args && next < count)
+      AppendArg(out, args[next++], spec);
+    else
       out.append(format.substr(i, end - i + 1));
-      i = end;
-      continue;
-    }
-    AppendArg(out, args[next++], spec);
     i = end;
   }
   return out;
@@ -150,31 +94,34 @@ std::string FormatToUtf8(std::string_view format, const FormatArg* args, Int cou
 
 String Format(const char* format, Int formatLength, const FormatArg* args, Int count)
 {
-  return FromUtf8(FormatToUtf8(std::string_view(format, static_cast<size_t>(formatLength)), args, count));
+  if (!format || formatLength < 0)
+    return String();
+  return StringFromUtf8(FormatToUtf8(std::string_view(format, static_cast<std::size_t>(formatLength)), args, count));
 }
 
 String IntToString(Int value)
 {
-  return FromUtf8(std::to_string(value));
+  return StringFromUtf8(std::to_string(value));
 }
 
 String UIntToString(UInt value)
 {
-  return FromUtf8(std::to_string(value));
+  return StringFromUtf8(std::to_string(value));
 }
 
 String FloatToString(Float64 value)
 {
-  char buffer[64];
-  std::snprintf(buffer, sizeof(buffer), "%g", value);
-  return FromUtf8(buffer);
+  return StringFromUtf8(FloatText(value));
 }
 
 String HexToString(UInt value)
 {
-  char buffer[32];
-  std::snprintf(buffer, sizeof(buffer), "0x%016llx", static_cast<unsigned long long>(value));
-  return FromUtf8(buffer);
+  return StringFromUtf8(HexText(value, true, true, 16));
+}
+
+String HexToStringWithOptions(UInt value, Bool prefix, Bool lowerCase, Int minimumDigits)
+{
+  return StringFromUtf8(HexText(value, prefix, lowerCase, minimumDigits));
 }
 
 } // namespace yarbo::host

@@ -1,7 +1,9 @@
-// The host formatter ("@" placeholders, "@{spec}" formats) and number conversion.
+// The host formatter ("@" placeholders, "@{spec}" formats) and number conversion: the
+// implementation of `StringConversionInterface` (contracts in yarbo/string_conversion_interface.h).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "yarbo/string_conversion_interface.h"
 
@@ -15,5 +17,6 @@ String IntToString(Int value);
 String UIntToString(UInt value);
 String FloatToString(Float64 value);
 String HexToString(UInt value);
+String HexToStringWithOptions(UInt value, Bool prefix, Bool lowerCase, Int minimumDigits);
 
 } // namespace yarbo::host

@@ -4,12 +4,15 @@
 #include <mutex>
 
 #include "host/allocator.h"
+#include "host/configuration.h"
 #include "host/console.h"
 #include "host/errors.h"
 #include "host/format.h"
+#include "host/owned_id.h"
 #include "host/noise_tables.h"
 #include "host/text.h"
 #include "yarbo/class_interface.h"
+#include "yarbo/config.h"
 #include "yarbo/datatype.h"
 #include "yarbo/diagnostics.h"
 #include "yarbo/noise_interface.h"
@@ -21,25 +24,20 @@
 namespace yarbo::host {
 namespace {
 
-Result<void> RegisterConfiguration(ConfigVariable*, Int count)
-{
-  if (count > 256)
-    return CreateError(HostError::IllegalArgument, YARBO_HERE, String());
-  return Ok();
-}
-
 const SystemInterfaceTable kSystem = {
   HostAlloc,  HostRealloc, HostFree,        HostFreeWithDestructor, ConsoleOutput,         IsDebuggerAttached,
-  DebugBreak, CreateError, SetCurrentError, GetCurrentError,        RegisterConfiguration,
+  DebugBreak, CreateError, SetCurrentError, GetCurrentError,        RegisterConfiguration, CopyId,
+  ReleaseId,
 };
 
-const CStringInterfaceTable kCString = {CachedConstCString, MakeWritableCString, AppendCString, CreateCString};
+const CStringInterfaceTable kCString = {CachedConstCString, MakeWritableCString, AppendCString, CreateCString,
+                                         AppendConstCString};
 
 const StringInterfaceTable kString = {CachedConstString, MakeWritableString, AppendString,
                                       CreateString,      GetCString,         EnumToString};
 
-const StringConversionInterfaceTable kStringConversion = {Format, IntToString, UIntToString, FloatToString,
-                                                          HexToString};
+const StringConversionInterfaceTable kStringConversion = {Format,      IntToString, UIntToString, FloatToString,
+                                                          HexToString, HexToStringWithOptions};
 
 void DestroyObject(ObjectHeader* object)
 {
@@ -95,7 +93,10 @@ void FillInterfaceTables(HostInterfaceReference* references, const char* skip)
 void StartHostRuntime()
 {
   static std::once_flag once;
-  std::call_once(once, [] { FillInterfaceTables(GetHostInterfaceReferences()); });
+  std::call_once(once, [] {
+    FillInterfaceTables(GetHostInterfaceReferences());
+    (void)RegisterBinaryConfiguration();
+  });
 }
 
 } // namespace yarbo::host

@@ -1,7 +1,9 @@
-// The host's text services: `CStringInterface` and `StringInterface`.
+// The host's text services: `CStringInterface` and `StringInterface` (contracts in
+// yarbo/text_interface.h), and helpers for host code and tests.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "yarbo/text_interface.h"
 
@@ -10,6 +12,7 @@ namespace yarbo::host {
 CString CachedConstCString(const char* chars, Int length);
 Bool MakeWritableCString(CString& target);
 Result<void> AppendCString(CString& target, const CString& piece);
+Result<void> AppendConstCString(CString& target, const char* chars, Int length);
 Result<CString> CreateCString(const char* chars, Int length, const SourceLocation& location);
 
 String CachedConstString(const char* chars, Int length);
@@ -21,5 +24,7 @@ String EnumToString(const EnumDescription& description, Int value);
 
 // UTF-8 text of a `String`, for host code and tests.
 std::string ToUtf8(const String& text);
+// A new `String` of UTF-8 text; null (empty) when the host is out of memory.
+String StringFromUtf8(std::string_view utf8);
 
 } // namespace yarbo::host

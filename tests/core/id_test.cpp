@@ -17,6 +17,13 @@ constexpr PackedCase kPackedCases[] = {
   {"a", 97 + (1ull << 44)},
   {"ab", 97 * 31 + 98 + (2ull << 44)},
   {"GLSL", ((('G' * 31ull + 'L') * 31 + 'S') * 31 + 'L') + (4ull << 44)},
+  // Worked out apart from the code: h needs more than 43 bits, and h's bit 43 (set here) must not
+  // reach the word, whose bit 43 is the ownership mark.
+  {"abcdefghi", 0x95c7178df865},
+  {"0123456789", 0xa18b5e774605},
+  {"net.yarbo.error.outofmemory", 0x1b06f6dfe28b8},
+  // h overflows 64 bits.
+  {"net.yarbo.kaleidon.registry.kaleidonnoiseclasses", 0x3049436cb8289},
 };
 
 TEST(IdTest, PacksHashAndLength)
@@ -25,6 +32,7 @@ TEST(IdTest, PacksHashAndLength)
   {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(MakeId(c.text)._packed, c.packed);
+    EXPECT_FALSE(MakeId(c.text).OwnsChars());
   }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "host/console.h"
+#include "tests/core/unresolved_slot.h"
 #include "yarbo/noise_interface.h"
+#include "yarbo/string_conversion_interface.h"
+#include "yarbo/system_interface.h"
+#include "yarbo/text_interface.h"
 
 namespace yarbo {
 namespace {
@@ -27,6 +31,52 @@ TEST(UnresolvedSlotTest, PrintsTheMethodNameAndStopAndReturnsTheUnresolvedError)
   EXPECT_NE(out.find("CRITICAL: Method invocation of unresolvable interface NoiseInterface::Init\n"), std::string::npos)
     << out;
   EXPECT_NE(out.find("CRITICAL: Stop [glue.cpp("), std::string::npos) << out;
+}
+
+// Calls `call` through an unfilled slot and gives the console's lines.
+template <typename Slot, typename Call> std::string CallUnresolved(const Id& id, Slot* slot, Call call, int debugger)
+{
+  testing::UnresolvedSlot unresolved(id, slot);
+  host::SetDebuggerAttachedForTesting(debugger);
+  host::StartConsoleCapture();
+  call();
+  const std::string out = host::StopConsoleCapture();
+  host::SetDebuggerAttachedForTesting(-1);
+  return out;
+}
+
+TEST(UnresolvedSlotTest, SlotsWithoutAResultGiveTheNeutralValue)
+{
+  std::string out = CallUnresolved(
+    SystemInterface::kId, &g_SystemInterface.Alloc, [] { EXPECT_EQ(SystemInterface::Alloc(16, YARBO_HERE), nullptr); },
+    0);
+  EXPECT_EQ(out.rfind("CRITICAL: Method invocation of unresolvable interface SystemInterface::Alloc\n", 0), 0u) << out;
+  CString text;
+  out = CallUnresolved(
+    CStringInterface::kId, &g_CStringInterface.MakeWritable,
+    [&] { EXPECT_FALSE(CStringInterface::MakeWritable(text)); }, 0);
+  EXPECT_NE(out.find("CStringInterface::MakeWritable\n"), std::string::npos) << out;
+  out = CallUnresolved(
+    StringConversionInterface::kId, &g_StringConversionInterface.IntToString,
+    [] { EXPECT_TRUE(StringConversionInterface::IntToString(5).IsNull()); }, 0);
+  EXPECT_NE(out.find("StringConversionInterface::IntToString\n"), std::string::npos) << out;
+}
+
+TEST(UnresolvedSlotTest, WithADebuggerTheStopIsPrefixedAndBreaks)
+{
+  Int breaks = 0;
+  const std::string out = CallUnresolved(
+    NoiseInterface::kId, &g_NoiseInterface.Init,
+    [&] {
+      EXPECT_FALSE(NoiseInterface::Init(nullptr, 1, 8).IsOk());
+      breaks = host::GetDebugBreakCount();
+    },
+    1);
+  EXPECT_EQ(breaks, 1);
+  EXPECT_NE(out.find("CRITICAL: Method invocation of unresolvable interface NoiseInterface::Init\n"), std::string::npos)
+    << out;
+  EXPECT_NE(out.find("glue.cpp("), std::string::npos) << out;
+  EXPECT_NE(out.find("): CRITICAL: Stop\n"), std::string::npos) << out;
 }
 
 } // namespace

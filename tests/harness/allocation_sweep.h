@@ -25,6 +25,8 @@ inline int SweepAllocations(const std::function<void()>& run, const std::functio
   for (; n <= limit; ++n)
   {
     SCOPED_TRACE(::testing::Message() << "allocation " << n << " fails");
+    // An earlier error held as the thread's current error is not part of the operation either.
+    SystemInterface::SetCurrentError(Error());
     const Int before = host::GetLiveBlockCount();
     host::SetAllocatorFaults({n, 0, nullptr, 0});
     run();

@@ -1,6 +1,7 @@
 #include "yarbo/diagnostics_format.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "yarbo/host_interface.h"
@@ -13,6 +14,7 @@ Int FormatDiagnosticLine(char* buffer, Int capacity, UInt32 flags, const char* t
                          Bool debuggerAttached)
 {
   const Bool located = (flags & OUTPUT_HEADER) != 0 && file != nullptr;
+  text = text ? text : "";
   const char* level = (flags & OUTPUT_CRITICAL) ? "CRITICAL: " : (flags & OUTPUT_WARNING) ? "WARNING: " : "";
   const char* lineBreak = (flags & OUTPUT_NOLINEBREAK) ? "" : "\n";
   const size_t size = static_cast<size_t>(capacity);
@@ -29,26 +31,36 @@ Int FormatDiagnosticLine(char* buffer, Int capacity, UInt32 flags, const char* t
     buffer[0] = 0;
     return 0;
   }
-  return n < capacity ? n : capacity - 1;
+  if (n < capacity)
+    return n;
+  // A truncated line still ends as it would have.
+  if (*lineBreak && capacity >= 2)
+    buffer[capacity - 2] = '\n';
+  return capacity - 1;
+}
+
+Bool IsTracerInStatus(const char* status)
+{
+  for (const char* line = status; line && *line; line = std::strchr(line, '\n'))
+  {
+    if (*line == '\n')
+      ++line;
+    if (std::strncmp(line, "TracerPid:", 10) == 0)
+      return std::strtol(line + 10, nullptr, 10) != 0;
+  }
+  return false;
 }
 
 Bool IsTracerAttached()
 {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status)
+  std::FILE* file = std::fopen("/proc/self/status", "r");
+  if (!file)
     return false;
-  char line[256];
-  Bool attached = false;
-  while (std::fgets(line, sizeof(line), status))
-  {
-    if (std::strncmp(line, "TracerPid:", 10) == 0)
-    {
-      attached = std::atoi(line + 10) != 0;
-      break;
-    }
-  }
-  std::fclose(status);
-  return attached;
+  char status[4096];
+  const std::size_t size = std::fread(status, 1, sizeof(status) - 1, file);
+  std::fclose(file);
+  status[size] = 0;
+  return IsTracerInStatus(status);
 }
 
 Bool IsHostSlotResolved(const Id& id, const void* slot)

@@ -12,8 +12,19 @@
 
 namespace yarbo {
 
-ConfigVariable g_enableDebugBreak = {"g_enableDebugBreak", 1, "enable debug breaks (when debugger is attached)"};
-ConfigVariable g_enableParallelFor = {"g_enableParallelFor", 1, "enable parallel execution of all ParallelFor loops"};
+ConfigVariable g_configuration[] = {
+  {"g_enableDebugBreak", 1, "enable debug breaks (when debugger is attached)"},
+  {"g_enableParallelFor", 1, "enable parallel execution of all ParallelFor loops"},
+};
+const Int g_configurationCount = sizeof(g_configuration) / sizeof(g_configuration[0]);
+static_assert(sizeof(g_configuration) / sizeof(g_configuration[0]) <= kMaxConfigVariables);
+ConfigVariable& g_enableDebugBreak = g_configuration[0];
+ConfigVariable& g_enableParallelFor = g_configuration[1];
+
+Result<void> RegisterBinaryConfiguration()
+{
+  return SystemInterface::RegisterConfiguration(g_configuration, g_configurationCount);
+}
 
 void ReleaseBlock(const void* payload)
 {

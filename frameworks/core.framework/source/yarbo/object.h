@@ -63,7 +63,11 @@ public:
   }
   ~ObjectRefT() { Reset(); }
 
-  void Reset() { ReleaseObject(std::exchange(_object, nullptr)); }
+  void Reset()
+  {
+    if (_object)
+      ReleaseObject(std::exchange(_object, nullptr));
+  }
   Header* Disown() { return std::exchange(_object, nullptr); }
   Header* Get() const { return _object; }
   Bool IsNull() const { return _object == nullptr; }

@@ -1,10 +1,15 @@
 // `StringConversionInterface`: the host formatter and number-to-text conversion.
 //
-// The formatter replaces each "@" of the format by the next argument; "@{...}" gives the
-// argument a format: for numbers a printf-like spec such as "02x", "d", "x", ".3f". "@@" is a
-// literal at sign. Missing arguments leave their "@" in place.
+// The formatter replaces each "@" of the format by the next argument; "@{spec}" gives the
+// argument a format: for numbers a printf conversion without the '%' such as "02x", "d", "x",
+// ".3f" (a spec that does not suit the argument is ignored). "@@" is a literal at sign. An "@"
+// without an argument stays as written; arguments without an "@" are ignored. Numbers without
+// a spec print in decimal (floats as the shortest text that reads back as the same value);
+// null pointers, null character pointers and null errors print "nullptr"; an error prints its
+// message, or its class identifier when it has none.
 //
 //   String s = Format("noise Id @ is unknown", {FormatArg(id)});
+//   String b = Format("@{02x}", {FormatArg(UInt32(0xab))});           // "ab"
 #pragma once
 
 #include <initializer_list>
@@ -59,13 +64,20 @@ struct FormatArg
   };
 };
 
+// The conversions return null (empty) text only when the host is out of memory.
+// `HexToString(v)`: "0x" and 16 lower-case digits. `HexToStringWithOptions(v, prefix, lowerCase,
+// minimumDigits)`: "0x" when `prefix`, the digits in lower or upper case, zeros in front up to
+// `minimumDigits` (0: no padding); an address's text is `HexToStringWithOptions(address, 1, 1, 0)`,
+// e.g. "0x7ffd5e8c1a40", the form "@" gives a pointer.
 #define YARBO_STRING_CONVERSION_INTERFACE_METHODS(M)                                                                   \
   M(String, Format, (const char* format, Int formatLength, const FormatArg* args, Int count),                          \
     (format, formatLength, args, count))                                                                               \
   M(String, IntToString, (Int value), (value))                                                                         \
   M(String, UIntToString, (UInt value), (value))                                                                       \
   M(String, FloatToString, (Float64 value), (value))                                                                   \
-  M(String, HexToString, (UInt value), (value))
+  M(String, HexToString, (UInt value), (value))                                                                        \
+  M(String, HexToStringWithOptions, (UInt value, Bool prefix, Bool lowerCase, Int minimumDigits),                      \
+    (value, prefix, lowerCase, minimumDigits))
 
 YARBO_HOST_INTERFACE(StringConversionInterface, "net.yarbo.interface.stringconversion",
                      YARBO_STRING_CONVERSION_INTERFACE_METHODS)

@@ -35,6 +35,11 @@ struct DestructibleHead
   void (*_destruct)(void* block);
 };
 
+// `RegisterConfiguration`: records a binary's table (the host reads and sets the values through
+// it until the binary is unloaded); registering the same table again replaces the record. A
+// table of more than 256 variables, a null table or a variable without a name is refused with
+// an illegal-argument (or null-pointer) error and nothing is recorded.
+// `CopyId`, `ReleaseId`: owned identifiers, see yarbo/owned_id.h.
 #define YARBO_SYSTEM_INTERFACE_METHODS(M)                                                                              \
   M(void*, Alloc, (Int size, const SourceLocation& location), (size, location))                                        \
   M(void*, Realloc, (void* block, Int size, const SourceLocation& location), (block, size, location))                  \
@@ -47,7 +52,9 @@ struct DestructibleHead
     (kind, location, message))                                                                                         \
   M(void, SetCurrentError, (const Error& error), (error))                                                              \
   M(Error, GetCurrentError, (), ())                                                                                    \
-  M(Result<void>, RegisterConfiguration, (ConfigVariable * variables, Int count), (variables, count))
+  M(Result<void>, RegisterConfiguration, (ConfigVariable * variables, Int count), (variables, count))                  \
+  M(Result<Id>, CopyId, (const Id& source, const SourceLocation& location), (source, location))                        \
+  M(void, ReleaseId, (Id & id), (id))
 
 YARBO_HOST_INTERFACE(SystemInterface, "net.yarbo.interface.system", YARBO_SYSTEM_INTERFACE_METHODS)
 

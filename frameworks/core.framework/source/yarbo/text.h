@@ -65,7 +65,13 @@ public:
   }
   ~TextRef() { Reset(); }
 
-  void Reset() { ReleaseBlock(std::exchange(_data, nullptr)); }
+  void Reset()
+  {
+    // Cached constants are permanent: dropping them needs no call.
+    if (_data && !IsPermanent(_data))
+      ReleaseBlock(_data);
+    _data = nullptr;
+  }
   TextData<Char>* Disown() { return std::exchange(_data, nullptr); }
 
   TextData<Char>* GetData() const { return _data; }
