@@ -1,0 +1,37 @@
+// The identifiers whose noise functions have definitions, each with the arguments of a call
+// in a shader that has `data` (NoiseData), `fbm` (FbmData) and `p` (vec4); a call of a REPEAT
+// variant adds the repeat mask after them.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+namespace yarbo::testing {
+
+struct DefinedNoiseCall
+{
+  std::string_view identifier;
+  std::string_view arguments;
+};
+
+// For test names and messages.
+inline void PrintTo(const DefinedNoiseCall& call, std::ostream* out)
+{
+  *out << call.identifier;
+}
+
+inline constexpr DefinedNoiseCall kDefinedNoiseCalls[] = {
+  {"net.yarbo.kaleidon.noise.snoise3d", "data, p.xyz"},
+  {"net.yarbo.kaleidon.noise.snoise4d", "data, p"},
+  {"net.yarbo.kaleidon.noise.snoise", "data, p"},
+  {"net.yarbo.kaleidon.noise.turbulence3d", "data, p.xyz, 3.5"},
+  {"net.yarbo.kaleidon.noise.turbulence4d", "data, p, 3.5"},
+  {"net.yarbo.kaleidon.noise.fbm3d", "data, fbm, p.xyz, 3.5"},
+  {"net.yarbo.kaleidon.noise.fbm4d", "data, fbm, p, 3.5"},
+  {"net.yarbo.kaleidon.noise.ridgedmultifractal3d", "data, fbm, p.xyz, 3.5, 0.9, 1.7"},
+  {"net.yarbo.kaleidon.noise.ridgedmultifractal4d", "data, fbm, p, 3.5, 0.9, 1.7"},
+  {"net.yarbo.render.rendernoiseclass.gaseous", "data, p, 3.5"},
+  {"net.yarbo.render.rendernoiseclass.electric", "data, p, 3.5"},
+};
+
+} // namespace yarbo::testing
