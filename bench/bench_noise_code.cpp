@@ -4,8 +4,9 @@
 // flag value (flags corrected as the call builder does), all appended to one string, beside
 // memcpy of the same number of bytes. `ratio` = generator time / memcpy time.
 //
-// BM_MesaCompileLink: compiling and linking, in Mesa, one compute shader holding the prelude
-// and the code of a set with every one of those closures, beside writing that code.
+// BM_MesaCompileLink: compiling and linking, in Mesa, one compute shader holding the prelude,
+// the code of one set with the closure of every variant that has a definition, and a main
+// that calls each of them (so that none is dropped as dead code), beside writing that code.
 // `generator_share` = generator time / (generator time + compile and link time): the
 // generator's part of a shader build. Skipped where no GL context can be made.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include "kd_noise_closure.h"
 #include "kd_noise_code.h"
 #include "kd_noise_identifiers.h"
+#include "tests/noise_glsl/defined_noise_calls.h"
 #include "tests/support/compute_runner.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/noise_prelude.h"
@@ -121,6 +123,33 @@ bool CompileAndLink(const testbed::GlContext& context, const std::string& source
   return compiled && linked;
 }
 
+// A main that calls every variant of every defined function, so that none is dead code.
+std::string CallingMain(NoiseFunctionSet& set)
+{
+  std::string main = "layout(local_size_x = 64) in;\nvoid main()\n{\n\tvec4 p = points[0];\n"
+                     "\tNoiseData data = NoiseData(0);\n\tFbmData fbm = FbmData(0, 2);\n\tfloat sum = 0.0;\n";
+  for (const testing::DefinedNoiseCall& noise : testing::kDefinedNoiseCalls)
+  {
+    for (UInt32 asked = 0; asked < 4; ++asked)
+    {
+      UInt32 flags = asked;
+      const std::string arguments = std::string(noise.arguments) + ((asked & KALEIDON_NOISE_FLAGS_REPEAT) ? ", 7" : "");
+      const Id id = MakeId(noise.identifier);
+      const Result<CString> probe = ProgramFactoryAddNoiseCall(id, flags, CString(), CString());
+      if (!probe.IsOk() || flags != asked)
+        continue; // a variant the identifier lacks
+      Result<CString> statement = ProgramFactoryAddNoiseCall(
+        id, flags, CStringInterface::Create("\tsum +", 5, YARBO_HERE).GetValue(),
+        CStringInterface::Create(arguments.data(), static_cast<Int>(arguments.size()), YARBO_HERE).GetValue());
+      if (!statement.IsOk())
+        continue;
+      main += std::string(statement.GetValue().GetView());
+      (void)ProgramFactoryAddNoiseFunction(set, id, flags);
+    }
+  }
+  return main + "\tresults[0] = sum;\n}\n";
+}
+
 void BM_MesaCompileLink(benchmark::State& state)
 {
   // Every iteration compiles anew: no shader cache, and the source differs in a comment.
@@ -135,9 +164,7 @@ void BM_MesaCompileLink(benchmark::State& state)
   const Bool compatibilityMode = state.range(0) != 0;
   const UInt32 noiseDataMode = static_cast<UInt32>(state.range(1));
   NoiseFunctionSet all;
-  for (const NoiseIdentifierInfo& info : GetNoiseIdentifiers())
-    for (UInt32 flags = 0; flags < 4; ++flags)
-      (void)ProgramFactoryAddNoiseFunction(all, info._id, CorrectedFlags(info._id, flags));
+  const std::string main = CallingMain(all);
   const auto prelude = testbed::NoisePrelude({.noiseDataMode = noiseDataMode});
   if (!prelude.ok())
   {
@@ -145,14 +172,15 @@ void BM_MesaCompileLink(benchmark::State& state)
     return;
   }
   const std::string head = std::string(testbed::kGlsl430) + prelude.value + std::string(testbed::kComputeInterfaceGlsl);
-  const std::string main = "layout(local_size_x = 64) in;\nvoid main() { results[0] = 0.0; }\n";
   double generatorSeconds = 0;
   double compileSeconds = 0;
   Int iteration = 0;
+  Int bytes = 0;
   for (auto _ : state)
   {
     CString code;
     generatorSeconds += Seconds([&] { ProgramFactoryAddNoiseCode(compatibilityMode, all, noiseDataMode, code); });
+    bytes = code.GetLength();
     const std::string source =
       head + "// build " + std::to_string(iteration++) + "\n" + std::string(code.GetView()) + main;
     bool ok = false;
@@ -165,6 +193,7 @@ void BM_MesaCompileLink(benchmark::State& state)
     compileSeconds += compile;
     state.SetIterationTime(compile);
   }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes));
   state.counters["generator_share"] = benchmark::Counter(generatorSeconds / (generatorSeconds + compileSeconds));
 }
 BENCHMARK(BM_MesaCompileLink)

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "kd_noise_call.h"
+#include "tests/noise_glsl/defined_noise_calls.h"
 #include "tests/noise_glsl/noise_gl_helpers.h"
 #include "tests/noise_glsl/noise_text_helpers.h"
 #include "tests/support/gl_context.h"
@@ -21,25 +22,7 @@
 namespace yarbo::testing {
 namespace {
 
-struct Closure
-{
-  std::string_view identifier;
-  std::string_view arguments; // the call's arguments without `repeat`
-};
-
-constexpr Closure kClosures[] = {
-  {"net.yarbo.kaleidon.noise.snoise3d", "data, p.xyz"},
-  {"net.yarbo.kaleidon.noise.snoise4d", "data, p"},
-  {"net.yarbo.kaleidon.noise.snoise", "data, p"},
-  {"net.yarbo.kaleidon.noise.turbulence3d", "data, p.xyz, 3.5"},
-  {"net.yarbo.kaleidon.noise.turbulence4d", "data, p, 3.5"},
-  {"net.yarbo.kaleidon.noise.fbm3d", "data, fbm, p.xyz, 3.5"},
-  {"net.yarbo.kaleidon.noise.fbm4d", "data, fbm, p, 3.5"},
-  {"net.yarbo.kaleidon.noise.ridgedmultifractal3d", "data, fbm, p.xyz, 3.5, 0.9, 1.7"},
-  {"net.yarbo.kaleidon.noise.ridgedmultifractal4d", "data, fbm, p, 3.5, 0.9, 1.7"},
-  {"net.yarbo.render.rendernoiseclass.gaseous", "data, p, 3.5"},
-  {"net.yarbo.render.rendernoiseclass.electric", "data, p, 3.5"},
-};
+using Closure = DefinedNoiseCall;
 
 // The statement ProgramFactoryAddNoiseCall writes, with the flags it corrects.
 std::string CallStatement(const Closure& closure, std::uint32_t flags)
@@ -58,11 +41,6 @@ std::string CallStatement(const Closure& closure, std::uint32_t flags)
     return retry.IsOk() ? "\t" + std::string(retry.GetValue().GetView()) : "";
   }
   return statement.IsOk() ? "\t" + std::string(statement.GetValue().GetView()) : "";
-}
-
-void PrintTo(const Closure& closure, std::ostream* out)
-{
-  *out << closure.identifier;
 }
 
 class ClosureCompileTest : public ::testing::TestWithParam<Closure>
@@ -93,6 +71,7 @@ TEST_P(ClosureCompileTest, CompilesInGlslangAsGlsl430AndEs310AndRunsInMesa)
         ASSERT_FALSE(shader.body.empty());
         for (std::string_view version : {testbed::kGlsl430, testbed::kGlslEs310})
         {
+          SCOPED_TRACE(version);
           shader.version = version;
           const auto source = ShaderSource(shader);
           ASSERT_TRUE(source.ok()) << source.error;
@@ -100,13 +79,12 @@ TEST_P(ClosureCompileTest, CompilesInGlslangAsGlsl430AndEs310AndRunsInMesa)
           {
             EXPECT_EQ(testbed::ValidateGlsl(source.value, testbed::GlslStage::kCompute), "") << source.value;
           }
-        }
-        shader.version = testbed::kGlsl430;
-        if (haveGl)
-        {
-          const auto run = Evaluate(shader, texture.value, {0.3f, -1.7f, 2.2f, 5.5f});
-          ASSERT_TRUE(run.ok()) << run.error;
-          EXPECT_TRUE(std::isfinite(run.value[0]));
+          if (haveGl)
+          {
+            const auto run = Evaluate(shader, texture.value, {0.3f, -1.7f, 2.2f, 5.5f});
+            ASSERT_TRUE(run.ok()) << run.error;
+            EXPECT_TRUE(std::isfinite(run.value[0]));
+          }
         }
       }
     }
@@ -119,7 +97,7 @@ TEST_P(ClosureCompileTest, CompilesInGlslangAsGlsl430AndEs310AndRunsInMesa)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Identifiers, ClosureCompileTest, ::testing::ValuesIn(kClosures),
+INSTANTIATE_TEST_SUITE_P(Identifiers, ClosureCompileTest, ::testing::ValuesIn(kDefinedNoiseCalls),
                          [](const ::testing::TestParamInfo<Closure>& info) {
                            std::string_view id = info.param.identifier;
                            return std::string(id.substr(id.rfind('.') + 1));

@@ -32,19 +32,13 @@ template <void (*Emit)(CString&)> void WriteFixedText(Bool, CString& out, UInt32
   Emit(out);
 }
 
-} // namespace
-
 // One GLSL function family: its name, its declaration shape and what writes its definition.
-struct NoiseCodeFunction
+struct Function
 {
   std::string_view glslName;
   UInt32 shape;
   DefinitionWriter write;
 };
-
-namespace {
-
-using Function = NoiseCodeFunction;
 
 constexpr Function kFunctions[] = {
   {"SNoise3d", kVec3, [](Bool c, CString& out, UInt32 mode, UInt32) { EmitSNoise3d(c, out, mode); }},
@@ -82,7 +76,7 @@ constexpr Function kFunctions[] = {
   {"ZadaNoise", kOctaves, &WriteWithFlags<EmitZadaNoise>},
 };
 constexpr Int kVariantCount = 4;
-static_assert(std::size(kFunctions) * kVariantCount <= 2 * 64, "NoiseCodeWriter::_written has a bit per variant");
+static_assert(std::size(kFunctions) * kVariantCount <= 2 * 64, "WrittenFunctions has a bit per variant");
 
 constexpr Int kIdentifierCount = 33;
 
@@ -117,57 +111,55 @@ void AppendDeclaration(CString& out, const Function& function, UInt32 variant)
   AppendGlslPiece(out, ");\n");
 }
 
+// The functions one pass has written. An entry stands for its identifier's function in the
+// variant of the flags that the definition has.
+class WrittenFunctions
+{
+public:
+  // The function `noiseId` and `flags` stand for, with its variant, when this pass has not
+  // written it yet; null for a function already written or an unknown identifier.
+  const Function* FirstTime(const Id& noiseId, UInt32 flags, UInt32& variant)
+  {
+    const NoiseIdentifierInfo* info = FindNoiseIdentifier(noiseId);
+    if (info == nullptr)
+      return nullptr;
+    const auto index = static_cast<std::size_t>(info - GetNoiseIdentifiers().data());
+    const Function* function = index < kIdentifierCount ? FunctionOfIdentifier()[index] : nullptr;
+    if (function == nullptr)
+      return nullptr;
+    variant = flags & info->_keptFlags & kVariantBits;
+    const auto bit = static_cast<UInt>((function - kFunctions) * kVariantCount + variant);
+    UInt& word = _written[bit / 64];
+    const UInt mask = UInt(1) << (bit % 64);
+    if (word & mask)
+      return nullptr;
+    word |= mask;
+    return function;
+  }
+
+private:
+  UInt _written[2] = {}; // bit kVariantCount * function row + variant
+};
+
 } // namespace
-
-const NoiseCodeFunction* NoiseCodeWriter::FirstTime(const Id& noiseId, UInt32 flags, UInt32& variant)
-{
-  const NoiseIdentifierInfo* info = FindNoiseIdentifier(noiseId);
-  if (info == nullptr)
-    return nullptr;
-  const auto identifiers = GetNoiseIdentifiers();
-  const auto index = static_cast<std::size_t>(info - identifiers.data());
-  const Function* function = index < kIdentifierCount ? FunctionOfIdentifier()[index] : nullptr;
-  if (function == nullptr)
-    return nullptr;
-  variant = flags & info->_keptFlags & kVariantBits;
-  const auto bit = static_cast<UInt>((function - kFunctions) * kVariantCount + variant);
-  UInt& word = _written[bit / 64];
-  const UInt mask = UInt(1) << (bit % 64);
-  if (word & mask)
-    return nullptr;
-  word |= mask;
-  return function;
-}
-
-Bool NoiseCodeWriter::Declare(CString& out, const Id& noiseId, UInt32 flags)
-{
-  UInt32 variant = 0;
-  const Function* function = FirstTime(noiseId, flags, variant);
-  if (function == nullptr)
-    return false;
-  AppendDeclaration(out, *function, variant);
-  return true;
-}
-
-Bool NoiseCodeWriter::Define(Bool compatibilityMode, CString& out, const Id& noiseId, UInt32 flags,
-                             UInt32 noiseDataMode)
-{
-  UInt32 variant = 0;
-  const Function* function = FirstTime(noiseId, flags, variant);
-  if (function == nullptr)
-    return false;
-  function->write(compatibilityMode, out, noiseDataMode, variant);
-  return true;
-}
 
 void ProgramFactoryAddNoiseCode(Bool compatibilityMode, const NoiseFunctionSet& set, UInt32 noiseDataMode, CString& out)
 {
-  NoiseCodeWriter declarations;
+  WrittenFunctions declared;
   for (const auto* node = set.GetFirst(); node; node = set.GetNext(node))
-    declarations.Declare(out, node->_key._noiseId, node->_key._noiseFlags);
-  NoiseCodeWriter definitions;
+  {
+    UInt32 variant = 0;
+    if (const Function* function = declared.FirstTime(node->_key._noiseId, node->_key._noiseFlags, variant))
+      AppendDeclaration(out, *function, variant);
+  }
+  // Each emitter gets the variant, not the raw flags, so its header names what was declared.
+  WrittenFunctions defined;
   for (const auto* node = set.GetFirst(); node; node = set.GetNext(node))
-    definitions.Define(compatibilityMode, out, node->_key._noiseId, node->_key._noiseFlags, noiseDataMode);
+  {
+    UInt32 variant = 0;
+    if (const Function* function = defined.FirstTime(node->_key._noiseId, node->_key._noiseFlags, variant))
+      function->write(compatibilityMode, out, noiseDataMode, variant);
+  }
 }
 
 } // namespace yarbo

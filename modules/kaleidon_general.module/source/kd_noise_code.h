@@ -25,23 +25,4 @@ namespace yarbo {
 void ProgramFactoryAddNoiseCode(Bool compatibilityMode, const NoiseFunctionSet& set, UInt32 noiseDataMode,
                                 CString& out);
 
-// The parts of the assembly, for callers that walk their own entries. A `NoiseCodeWriter`
-// remembers the functions it wrote: each call for a function it already wrote, or for an
-// unknown identifier, appends nothing and returns false.
-struct NoiseCodeFunction; // one GLSL function family and its declaration shape
-
-class NoiseCodeWriter
-{
-public:
-  // The forward declaration "float Name(NoiseData data, ...);\n".
-  Bool Declare(CString& out, const Id& noiseId, UInt32 flags);
-  // The definition.
-  Bool Define(Bool compatibilityMode, CString& out, const Id& noiseId, UInt32 flags, UInt32 noiseDataMode);
-
-private:
-  const NoiseCodeFunction* FirstTime(const Id& noiseId, UInt32 flags, UInt32& variant);
-
-  UInt _written[2] = {}; // bit 4 * definition row + variant
-};
-
 } // namespace yarbo
