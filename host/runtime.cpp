@@ -4,12 +4,16 @@
 #include <mutex>
 
 #include "host/allocator.h"
+#include "host/classes.h"
 #include "host/configuration.h"
+#include "host/datatypes.h"
 #include "host/console.h"
 #include "host/errors.h"
 #include "host/format.h"
 #include "host/owned_id.h"
 #include "host/noise_tables.h"
+#include "host/object_system.h"
+#include "host/registries.h"
 #include "host/text.h"
 #include "yarbo/class_interface.h"
 #include "yarbo/config.h"
@@ -39,16 +43,6 @@ const StringInterfaceTable kString = {CachedConstString, MakeWritableString, App
 const StringConversionInterfaceTable kStringConversion = {Format,      IntToString, UIntToString, FloatToString,
                                                           HexToString, HexToStringWithOptions};
 
-void DestroyObject(ObjectHeader* object)
-{
-  if (!DestroyIfHostError(object))
-    YARBO_STOP();
-}
-
-// Until the class system is in, the host destroys only its own error objects.
-const ClassInterfaceTable kClass = {nullptr, nullptr, nullptr, nullptr,       nullptr,
-                                    nullptr, nullptr, nullptr, DestroyObject, nullptr};
-
 template <typename Interface, typename Table> Implementation Make(const Table& table)
 {
   return Implementation{Interface::kId, reinterpret_cast<const void* const*>(&table), Interface::kSlotCount};
@@ -57,7 +51,8 @@ template <typename Interface, typename Table> Implementation Make(const Table& t
 const Implementation kImplementations[] = {
   Make<SystemInterface>(kSystem), Make<CStringInterface>(kCString),
   Make<StringInterface>(kString), Make<StringConversionInterface>(kStringConversion),
-  Make<ClassInterface>(kClass),    Make<NoiseInterface>(kNoiseTables),
+  Make<ClassInterface>(kClassTable),    Make<NoiseInterface>(kNoiseTables),
+  Make<RegistryInterface>(kRegistryTable), Make<DataTypeLibInterface>(kDataTypeLibTable),
 };
 
 } // namespace
@@ -95,6 +90,7 @@ void StartHostRuntime()
   static std::once_flag once;
   std::call_once(once, [] {
     FillInterfaceTables(GetHostInterfaceReferences());
+    StartHostObjectSystem();
     (void)RegisterBinaryConfiguration();
   });
 }

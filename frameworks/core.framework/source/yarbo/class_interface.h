@@ -7,8 +7,11 @@
 // to the component's data. A method is called with the object pointer plus that adjustment:
 //
 //   const MethodEntry* part = ClassInterface::FindMTable(object->_class, KaleidonNoiseInterface::kId);
-//   CallMethod<void>(object, part[0], set, mode, out);
+//   CallMethod<void(const NoiseFunctionSet&, UInt32, CString&)>(object, part[0], set, mode, out);
 #pragma once
+
+#include <type_traits>
+#include <utility>
 
 #include "yarbo/base.h"
 #include "yarbo/host_interface.h"
@@ -86,12 +89,32 @@ inline void ReleaseClass(const ClassObject* cls)
     ClassInterface::FreeClass(const_cast<ClassObject*>(cls));
 }
 
-// Calls the method in `entry` on `object`.
+// Calls the method in `entry` on `object`, passing every argument by value as deduced. A method
+// with reference parameters must be called with its signature instead (next overload).
 template <typename R, typename... A> R CallMethod(const ObjectHeader* object, const MethodEntry& entry, A... args)
 {
   using Function = R (*)(void*, A...);
   void* self = const_cast<char*>(reinterpret_cast<const char*>(object)) + entry._adjust;
   return reinterpret_cast<Function>(entry._function)(self, args...);
+}
+
+// The implementation type of a method `R (P...)`: it gets the adjusted object first.
+template <typename Signature> struct MethodFunctionOf;
+template <typename R, typename... P> struct MethodFunctionOf<R(P...)>
+{
+  using Type = R (*)(void* self, P...);
+  using Result = R;
+};
+
+// Calls the method in `entry` on `object` with the parameter types of `Signature`, `R (P...)`.
+template <typename Signature, typename... A>
+requires std::is_function_v<Signature>
+typename MethodFunctionOf<Signature>::Result CallMethod(const ObjectHeader* object, const MethodEntry& entry,
+                                                        A&&... args)
+{
+  using Function = typename MethodFunctionOf<Signature>::Type;
+  void* self = const_cast<char*>(reinterpret_cast<const char*>(object)) + entry._adjust;
+  return reinterpret_cast<Function>(entry._function)(self, std::forward<A>(args)...);
 }
 
 // The stored "result is success" step of component and data-type records.

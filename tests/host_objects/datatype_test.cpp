@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/datatypes.h"
+#include "host/text.h"
+#include "tests/host_objects/test_classes.h"
+#include "yarbo/owned_id.h"
+#include "yarbo/primary_datatypes.h"
+
+namespace yarbo::testing {
+namespace {
+
+Int CountOf(const void* block)
+{
+  return LoadCountWord(block) / kCountUnit;
+}
+
+std::string TextOf(DataType type, const void* value)
+{
+  String text;
+  type->_operations._toString(&text, type, value, nullptr);
+  return host::ToUtf8(text);
+}
+
+struct PrimaryCase
+{
+  Id id;
+  Int size;
+  const char* typeName;
+};
+
+constexpr PrimaryCase kPrimaries[] = {
+  {kInt32TypeId, 4, "yarbo::Int32"},
+  {kUInt32TypeId, 4, "yarbo::UInt32"},
+  {kInt64TypeId, 8, "yarbo::Int"},
+  {kUInt64TypeId, 8, "yarbo::UInt"},
+  {kFloat32TypeId, 4, "yarbo::Float32"},
+  {kFloat64TypeId, 8, "yarbo::Float64"},
+  {kBoolTypeId, 1, "yarbo::Bool"},
+  {kIdTypeId, 16, "yarbo::Id"},
+  {kDataTypeTypeId, 8, "yarbo::DataType"},
+  {kClassReferenceTypeId, 8, "yarbo::ClassReference"},
+  {kComponentDescriptorTypeId, 8, "yarbo::ComponentDescriptor"},
+};
+
+TEST(DataTypeTest, TheHostTypesArePermanentRecordsFoundByIdentifier)
+{
+  for (const PrimaryCase& c : kPrimaries)
+  {
+    SCOPED_TRACE(std::string(c.id.GetView()));
+    const DataType type = DataTypeLibInterface::PrivateGetPrimaryDataTypeType(c.id);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->_id, c.id);
+    EXPECT_EQ(type->_size, c.size);
+    EXPECT_EQ(std::string(type->_typeName), c.typeName);
+    EXPECT_TRUE(IsPermanent(type));
+    EXPECT_NE(type->_valueKind & VALUEKIND_GLOBALLY_REFERENCED, 0u);
+    DataTypeLibInterface::ReleaseDataType(type);
+    EXPECT_TRUE(IsPermanent(type));
+  }
+  EXPECT_EQ(DataTypeLibInterface::PrivateGetPrimaryDataTypeType(MakeId("int128")), nullptr);
+  EXPECT_EQ(DataTypeLibInterface::GetClassReferenceType()->_id, kClassReferenceTypeId);
+  EXPECT_EQ(DataTypeLibInterface::GetComponentDescriptorType()->_id, kComponentDescriptorTypeId);
+  EXPECT_EQ(DataTypeLibInterface::GetDataTypeType()->_id, kDataTypeTypeId);
+}
+
+TEST(DataTypeTest, AClassReferenceHoldsAReferenceToItsClass)
+{
+  const ComponentDefinition component = MakeComponent("test.datatype.component", 8, 8);
+  ClassObject* cls = BuildClass("test.datatype.class", {&component});
+  ASSERT_NE(cls, nullptr);
+  const DataType type = DataTypeLibInterface::GetClassReferenceType();
+  EXPECT_EQ(type->_size, Int(sizeof(void*)));
+  EXPECT_EQ(type->_valueKind & VALUEKIND_TRIVIALLY_COPYABLE, 0u);
+  const Int before = CountOf(cls);
+  const ClassObject* value = nullptr;
+  type->_operations._construct(type, &value, 0, 1);
+  ASSERT_TRUE(DataTypeLibInterface::CopyValue(type, &value, &cls).IsOk());
+  EXPECT_EQ(value, cls);
+  EXPECT_EQ(CountOf(cls), before + 1);
+  EXPECT_EQ(TextOf(type, &value), "test.datatype.class");
+  EXPECT_EQ(TextOf(type, nullptr), "nullptr");
+
+  // A heap value: clone, then delete.
+  void* held = nullptr;
+  void* const source = &value;
+  Result<void> r;
+  type->_operations._cloneHeapValue(&r, type, &held, &source);
+  ASSERT_TRUE(r.IsOk());
+  EXPECT_EQ(CountOf(cls), before + 2);
+  EXPECT_TRUE(type->_operations._isEqualHeapValue(type, &held, &source));
+  type->_operations._deleteHeapValue(type, &held);
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(CountOf(cls), before + 1);
+
+  DataTypeLibInterface::DestroyValue(type, &value);
+  EXPECT_EQ(value, nullptr);
+  EXPECT_EQ(CountOf(cls), before);
+  EXPECT_TRUE(
+    DataTypeLibInterface::CopyValue(nullptr, &value, &cls).GetError().Is(GetHostErrorClassId(HostError::NullPtr)));
+  ReleaseClass(cls);
+}
+
+TEST(DataTypeTest, AComponentDescriptorIsATriviallyCopyablePointer)
+{
+  const ComponentDefinition component = MakeComponent("test.datatype.described", 8, 8);
+  const DataType type = DataTypeLibInterface::GetComponentDescriptorType();
+  const UInt trivial =
+    VALUEKIND_TRIVIALLY_CONSTRUCTIBLE | VALUEKIND_TRIVIALLY_DESTRUCTIBLE | VALUEKIND_TRIVIALLY_COPYABLE;
+  EXPECT_EQ(type->_valueKind & trivial, trivial);
+  const ComponentDefinition* value = nullptr;
+  const ComponentDefinition* source = &component;
+  ASSERT_TRUE(DataTypeLibInterface::CopyValue(type, &value, &source).IsOk());
+  EXPECT_EQ(value, &component);
+  EXPECT_EQ(TextOf(type, &value), "test.datatype.described");
+}
+
+TEST(DataTypeTest, AnIdCopyHoldsAReferenceToOwnedCharacters)
+{
+  Result<Id> owned = CopyId(MakeId("test.datatype.owned"), YARBO_HERE);
+  ASSERT_TRUE(owned.IsOk());
+  const DataType type = DataTypeLibInterface::PrivateGetPrimaryDataTypeType(kIdTypeId);
+  Id value{};
+  ASSERT_TRUE(DataTypeLibInterface::CopyValue(type, &value, &owned.GetValue()).IsOk());
+  EXPECT_EQ(CountOf(owned.GetValue()._chars), 2);
+  EXPECT_EQ(TextOf(type, &value), "test.datatype.owned");
+  DataTypeLibInterface::DestroyValue(type, &value);
+  EXPECT_EQ(CountOf(owned.GetValue()._chars), 1);
+  ReleaseId(owned.GetValue());
+}
+
+struct MoveCase
+{
+  const char* what;
+  Int destination, source; // indices into the array
+  Int32 expected[6];
+};
+
+// Moving three values within one array of 0..5 behaves like memmove.
+constexpr MoveCase kMoves[] = {
+  {"destination above the source", 2, 0, {0, 0, 0, 1, 2, 5}},
+  {"destination below the source", 0, 2, {2, 3, 4, 0, 0, 5}},
+  {"the same place", 1, 1, {0, 1, 2, 3, 4, 5}},
+};
+
+TEST(DataTypeTest, MoveFromOverlappingRangesMovesLikeMemmove)
+{
+  const DataType type = DataTypeLibInterface::PrivateGetPrimaryDataTypeType(kInt32TypeId);
+  for (const MoveCase& c : kMoves)
+  {
+    SCOPED_TRACE(c.what);
+    Int32 values[6] = {0, 1, 2, 3, 4, 5};
+    type->_operations._moveFrom(type, values + c.destination, 4, values + c.source, 4, 3);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(values[i], c.expected[i]) << i;
+  }
+}
+
+} // namespace
+} // namespace yarbo::testing
