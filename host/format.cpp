@@ -7,17 +7,23 @@
 
 #include "host/number_text.h"
 #include "host/text.h"
+#include "yarbo/error_interface.h"
 
 namespace yarbo::host {
 namespace {
 
+// The error's message as its class gives it (a family error composes its own), or the class
+// identifier when it has none.
 void AppendError(std::string& out, const Error& error)
 {
-  const ErrorData* data = error.GetData();
-  if (!data)
+  if (error.IsNull())
+  {
     out += "nullptr";
-  else if (!data->_message.IsNull())
-    out += ToUtf8(data->_message);
+    return;
+  }
+  const std::string message = ToUtf8(ErrorInterface::GetMessage(error));
+  if (!message.empty())
+    out += message;
   else
     out += error.GetClassId().GetView();
 }

@@ -103,6 +103,8 @@ TEST(ErrorSubclassTest, OnlyTheOverriddenSlotDiffersFromTheErrorObjectClass)
   EXPECT_EQ(host::ToUtf8(CallMethod<String()>(error.Get(), previous)), "stored");
   EXPECT_EQ(error.GetClassId().GetView(), "test.error.derived");
   EXPECT_EQ(host::ToUtf8(ErrorInterface::ToString(error)), "test.error.derived: code 205");
+  // The formatter prints the message the class composes, not the stored one.
+  EXPECT_EQ(host::ToUtf8(Format("failed: @", {FormatArg(error)})), "failed: code 205");
 
   // A copy carries both components' data.
   Result<ObjectRef> copy = ObjectInterface::Clone(error.Get(), YARBO_HERE);

@@ -89,15 +89,6 @@ inline void ReleaseClass(const ClassObject* cls)
     ClassInterface::FreeClass(const_cast<ClassObject*>(cls));
 }
 
-// Calls the method in `entry` on `object`, passing every argument by value as deduced. A method
-// with reference parameters must be called with its signature instead (next overload).
-template <typename R, typename... A> R CallMethod(const ObjectHeader* object, const MethodEntry& entry, A... args)
-{
-  using Function = R (*)(void*, A...);
-  void* self = const_cast<char*>(reinterpret_cast<const char*>(object)) + entry._adjust;
-  return reinterpret_cast<Function>(entry._function)(self, args...);
-}
-
 // The implementation type of a method `R (P...)`: it gets the adjusted object first.
 template <typename Signature> struct MethodFunctionOf;
 template <typename R, typename... P> struct MethodFunctionOf<R(P...)>
