@@ -26,6 +26,14 @@ enum RecordKind : UInt32
 
 inline constexpr UInt32 RECORD_FLAG_DECLARATION = 1;
 inline constexpr UInt32 RECORD_FLAG_DEFINITION = 0x201;
+// A definition with this flag passes it on to its source-file record.
+inline constexpr UInt32 RECORD_FLAG_SOURCE_TAKES_OVER = 0x200000;
+// Flags that modules pass for their source files and module or framework records.
+inline constexpr UInt32 SOURCE_FLAG_REGISTER = 0x100;                   // a generated `register` file
+inline constexpr UInt32 SOURCE_FLAG_GENERATED_REGISTRATION = 0x2000000; // generated registrations
+inline constexpr UInt32 MODULE_FLAG_FRAMEWORK = 0x1000;
+inline constexpr UInt32 MODULE_FLAG_HOST_FRAMEWORK = 0x8000000; // added to the host's own frameworks
+
 inline constexpr UInt32 RECORD_FLAGS_RESERVED = 0x98005e;
 inline constexpr UInt32 RECORD_FLAG_RESERVED_ALLOWED = 0x8000;
 
@@ -59,7 +67,7 @@ struct LazyDataTypeHolder
 {
   const DataTypeRecord* _type;
   LazyDataTypeHolder* _next;
-  const DataTypeRecord* (*_creator)(); // null when the type cannot be had (already reported)
+  const DataTypeRecord* (*_creator)(); // null when the type cannot be had
   Bool _once;
 };
 
@@ -119,6 +127,31 @@ void Declare(RecordHead& record, UInt32 kind, const Id& id, SourceFileRecord& ow
 void Define(RecordHead& record, UInt32 kind, const Id& id, SourceFileRecord& owner, UInt32 flags = 0);
 void DeclareHeaderUse(HeaderUseRecord& use, const RecordHead& declaration, SourceFileRecord& file, const char* header,
                       UChar flags = 0);
+// The name of a header as a use records it: its path without the extension, made at compile
+// time from the header's own `__FILE__` ("…/yarbo/kaleidon_types.h" gives "…/yarbo/kaleidon_types").
+template <int N> struct HeaderPath
+{
+  char _text[N - 2];
+};
+template <int N> constexpr HeaderPath<N> HeaderPathOf(const char (&file)[N])
+{
+  HeaderPath<N> path{};
+  for (int i = 0; i < N - 3; ++i)
+    path._text[i] = file[i];
+  return path;
+}
+
+// The uses of `N` declarations of one header, in order.
+template <int N>
+void DeclareHeaderUses(HeaderUseRecord (&uses)[N], const RecordHead* const (&declarations)[N], SourceFileRecord& file,
+                       const char* header)
+{
+  for (int i = 0; i < N; ++i)
+    DeclareHeaderUse(uses[i], *declarations[i], file, header);
+}
+// For a use that is recorded once per module: does nothing when `use` is already filled.
+void DeclareHeaderUseOnce(HeaderUseRecord& use, const RecordHead& declaration, SourceFileRecord& file,
+                          const char* header);
 void RegisterLazyInitializer(ModuleRecord& module, LazyDataTypeHolder& holder);
 
 // Runs `function` at unload, after the host's release callbacks; last registered first.
@@ -129,5 +162,10 @@ const char* FileNameOfPath(const char* path);
 
 // This binary's export record.
 ExportRecord& ThisModuleExport();
+
+// Resolves a declaration or initialises a definition through the hook in word 5 of the export
+// record. Reports "Assertion failed: g_yarbo.GetInitializer()" and gives false while the host
+// has stored none.
+Bool CallInitializer(RecordHead& record);
 
 } // namespace yarbo

@@ -1,0 +1,59 @@
+#include "host/tools/show_command.h"
+
+#include <string>
+
+#include "host/allocator.h"
+#include "host/errors.h"
+#include "host/loader.h"
+#include "host/object_system.h"
+#include "host/registries.h"
+#include "host/tools/module_path.h"
+#include "host/tools/module_report.h"
+
+namespace yarbo::host {
+namespace {
+
+// Live blocks with the host's registries back in their state at start: what a module leaves
+// behind shows as the difference of two counts.
+Int CountLiveBlocksOfFreshRegistries()
+{
+  DestroyAllRegistries();
+  (void)StartHostRegistries();
+  return GetLiveBlockCount();
+}
+
+} // namespace
+
+int RunShowCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
+{
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-'))
+  {
+    std::fprintf(err, "usage: yarbo-host show [MODULE]\n");
+    return 2;
+  }
+  const std::string path = argc == 2 ? argv[1] : DefaultModulePath();
+  const Int before = CountLiveBlocksOfFreshRegistries();
+  Result<LoadedModule*> loaded = LoadModule(path.c_str());
+  if (!loaded.IsOk())
+  {
+    std::string storage;
+    std::fprintf(err, "yarbo-host: %s\n", std::string(ErrorMessageView(loaded.GetError(), storage)).c_str());
+    return 1;
+  }
+  std::fprintf(out, "module %s\n", path.c_str());
+  PrintChain(out, GetExportRecord(*loaded.GetValue()));
+  PrintRegistries(out);
+  UnloadModule(loaded.GetValue());
+  std::fprintf(out, "unloaded\n");
+  const Int live = CountLiveBlocksOfFreshRegistries() - before;
+  std::fprintf(out, "live blocks %lld\n", static_cast<long long>(live));
+  std::fflush(out);
+  return live == 0 ? 0 : 1;
+}
+
+int RunShowCommand(int argc, char** argv)
+{
+  return RunShowCommand(argc, argv, stdout, stderr);
+}
+
+} // namespace yarbo::host

@@ -1,0 +1,216 @@
+// The loader: what it refuses, what activation fills in, what unload undoes, and the one
+// symbol the module exports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/allocator.h"
+#include "host/configuration.h"
+#include "host/object_system.h"
+#include "host/registries.h"
+#include "host/runtime.h"
+#include "tests/module_frame/module_under_test.h"
+
+namespace yarbo::testing {
+namespace {
+
+// Live blocks with the host's registries as at start, so that registries a module defined
+// (which stay with the host) do not count.
+Int CountLiveBlocksOfFreshRegistries()
+{
+  host::DestroyAllRegistries();
+  EXPECT_TRUE(host::StartHostRegistries().IsOk());
+  return host::GetLiveBlockCount();
+}
+
+struct RefusalRow
+{
+  const char* _path;
+  const char* _message; // a part of the error's message
+};
+
+TEST(Loader, RefusesWhatIsNoModuleAndKeepsNothing)
+{
+  const RefusalRow rows[] = {
+    {"/nonexistent/kaleidon_general.so", "cannot load module /nonexistent/kaleidon_general.so: "},
+    {YARBO_FIXTURE_NO_EXPORT, "is no yarbo module: it exports no g_yarbo"},
+    {YARBO_FIXTURE_WRONG_MAGIC, "is no yarbo module: word 0 of g_yarbo is 1, not 23004"},
+    {YARBO_FIXTURE_BROKEN_CHAIN,
+     "has malformed records: record net.yarbo.broken.framework in the chain is no module or framework record"},
+    {YARBO_FIXTURE_NO_GLUE, "has no binary glue record"},
+  };
+  for (const RefusalRow& row : rows)
+  {
+    SCOPED_TRACE(row._path);
+    SystemInterface::SetCurrentError(Error());
+    const Int live = host::GetLiveBlockCount();
+    {
+      Result<host::LoadedModule*> loaded = host::LoadModule(row._path);
+      ASSERT_FALSE(loaded.IsOk());
+      EXPECT_TRUE(loaded.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
+      EXPECT_NE(ErrorText(loaded.GetError()).find(row._message), std::string::npos) << ErrorText(loaded.GetError());
+    }
+    SystemInterface::SetCurrentError(Error());
+    EXPECT_EQ(host::GetLoadedModuleCount(), 0);
+    EXPECT_EQ(host::GetLiveBlockCount(), live);
+  }
+}
+
+TEST(Loader, RefusesASecondLoadOfAnActiveModuleAndKeepsTheFirst)
+{
+  YARBO_LOAD_TEST_MODULE(module);
+  Result<host::LoadedModule*> again = host::LoadModule(YARBO_TEST_MODULE);
+  ASSERT_FALSE(again.IsOk());
+  EXPECT_NE(ErrorText(again.GetError()).find("is already loaded"), std::string::npos);
+  EXPECT_EQ(host::GetLoadedModuleCount(), 1);
+  EXPECT_EQ(module.Export()._getInitializer, &host::InitializeRecord);
+}
+
+TEST(Loader, ALoadActivateUnloadCycleLeavesNoBlockAndNoEntryBehind)
+{
+  const Int before = CountLiveBlocksOfFreshRegistries();
+  std::vector<Int> entries;
+  for (Int i = 0; i < host::GetRegistryCount(); ++i)
+    entries.push_back(host::GetEntryCount(host::GetRegistryAt(i)));
+  {
+    YARBO_LOAD_TEST_MODULE(module);
+  }
+  EXPECT_EQ(host::GetLoadedModuleCount(), 0);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    EXPECT_EQ(host::GetEntryCount(host::GetRegistryAt(static_cast<Int>(i))), entries[i]);
+  for (Int i = static_cast<Int>(entries.size()); i < host::GetRegistryCount(); ++i)
+    EXPECT_EQ(host::GetEntryCount(host::GetRegistryAt(i)), 0) << "a registry of the module";
+  EXPECT_EQ(CountLiveBlocksOfFreshRegistries(), before);
+}
+
+TEST(Loader, FillsTheModulesHostInterfaceTablesButTheSlotAskedToStayUnresolved)
+{
+  YARBO_LOAD_TEST_MODULE(module, {"SystemInterface::DebugBreak"});
+  const std::vector<HostInterfaceUseRecord*> uses = host::GetHostInterfaceUses(module.Module());
+  ASSERT_FALSE(uses.empty());
+  for (const HostInterfaceUseRecord* use : uses)
+  {
+    const HostInterfaceReference& table = *use->_reference;
+    SCOPED_TRACE(table._name);
+    const host::Implementation* implementation = host::FindImplementation(table._id);
+    if (!implementation)
+      continue;
+    for (Int slot = 0; slot < table._slotCount && slot < implementation->_slotCount; ++slot)
+    {
+      SCOPED_TRACE(table._methodNames[slot]);
+      const Bool skipped = std::string_view(table._name) == "SystemInterface" &&
+                           std::string_view(table._methodNames[slot]) == "DebugBreak";
+      if (implementation->_slots[slot] && !skipped)
+        EXPECT_EQ(table._slots[slot], implementation->_slots[slot]);
+      else
+        EXPECT_EQ(table._slots[slot], table._stubs[slot]);
+    }
+  }
+}
+
+TEST(Loader, HandsTheModulesConfigurationToTheHostAndTakesItBackAtUnload)
+{
+  auto countTables = [] {
+    Int count = 0;
+    for (const host::ConfigurationEntry& entry : host::ListConfiguration())
+      count += entry._name == "g_enableDebugBreak" ? 1 : 0;
+    return count;
+  };
+  const Int before = countTables();
+  YARBO_LOAD_TEST_MODULE(module);
+  const BinaryGlueRecord& glue = module.Glue();
+  ASSERT_EQ(glue._configurationCount, 2);
+  EXPECT_STREQ(glue._configuration[0]._name, "g_enableDebugBreak");
+  EXPECT_STREQ(glue._configuration[1]._name, "g_enableParallelFor");
+  EXPECT_EQ(countTables(), before + 1);
+  module.Unload();
+  EXPECT_EQ(countTables(), before);
+}
+
+TEST(Loader, RunsTheReleasesOfDependenciesAndExportIdentifierInTheirOrderBeforeClosing)
+{
+  YARBO_LOAD_TEST_MODULE(module);
+  ExportRecord& exported = module.Export();
+  const ModuleRecord* records[] = {module.FindRecord(kModuleId), module.FindRecord(kKaleidonId),
+                                   module.FindRecord(kPrivateId)};
+  for (const ModuleRecord* record : records)
+    ASSERT_NE(record, nullptr);
+  // Registered: module, export identifier, Kaleidon, private; released in the reverse order.
+  const void* subjects[] = {records[0]->_dependencies, &exported._id, records[1]->_dependencies,
+                            records[2]->_dependencies};
+  Int count = 0;
+  const AtExitEntry* entries = module.Glue()._atExitEntries(count);
+  Int previous = -1;
+  for (const void* subject : subjects)
+  {
+    Int at = -1;
+    for (Int i = 0; i < count; ++i)
+      if (entries[i]._subject == subject)
+        at = i;
+    EXPECT_GT(at, previous);
+    previous = at;
+  }
+  host::DeactivateModule(module.Module());
+  EXPECT_EQ(exported._id._chars, nullptr);
+  EXPECT_EQ(exported._id._packed, 0u);
+  EXPECT_EQ(exported._getInitializer, nullptr);
+  for (const ModuleRecord* record : records)
+    for (Int i = 0; i < record->_dependencyCount; ++i)
+    {
+      EXPECT_EQ(record->_dependencies[i]._chars, nullptr);
+      EXPECT_EQ(record->_dependencies[i]._packed, 0u);
+    }
+  // The records themselves stay linked until the module is closed.
+  EXPECT_EQ(host::ChainFromHead(exported).size(), 7u);
+  Int left = 0;
+  module.Glue()._atExitEntries(left);
+  EXPECT_EQ(left, 0);
+}
+
+TEST(Loader, AModuleIsNotActivatedAgainOnceItsStaticsAreReleased)
+{
+  YARBO_LOAD_TEST_MODULE(module);
+  ExportRecord& exported = module.Export();
+  host::DeactivateModule(module.Module());
+  Result<host::LoadedModule*> again = host::ActivateModule(exported, "released");
+  ASSERT_FALSE(again.IsOk());
+  EXPECT_NE(ErrorText(again.GetError()).find("cannot be activated again"), std::string::npos);
+}
+
+TEST(Loader, ResolvesDeclarationsThroughTheHookOnlyWhileActive)
+{
+  YARBO_LOAD_TEST_MODULE(module);
+  const std::vector<RecordHead*> registries = module.Declarations(kKaleidonId, RECORD_REGISTRY);
+  ASSERT_FALSE(registries.empty());
+  auto& declaration = *static_cast<DeclarationRecord*>(registries[0]);
+  void* registry = declaration._value;
+  ASSERT_NE(registry, nullptr);
+  declaration._value = nullptr;
+  EXPECT_TRUE(module.Export()._getInitializer(&declaration));
+  EXPECT_EQ(declaration._value, registry);
+  // A value declaration that no module defines stays unresolved.
+  const std::vector<RecordHead*> values = module.Declarations(kKaleidonId, RECORD_VALUE);
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(View(values[0]->_id), "net.yarbo.kaleidon.framebufferloadop");
+  EXPECT_FALSE(module.Export()._getInitializer(values[0]));
+  EXPECT_EQ(static_cast<DeclarationRecord*>(values[0])->_value, nullptr);
+}
+
+TEST(Loader, TheModuleExportsOnlyGYarbo)
+{
+  const std::string command = std::string("nm -D --defined-only ") + YARBO_TEST_MODULE;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof(buffer), pipe))
+    output += buffer;
+  ASSERT_EQ(pclose(pipe), 0) << output;
+  ASSERT_FALSE(output.empty());
+  EXPECT_EQ(output.find('\n'), output.size() - 1) << "one symbol:\n" << output;
+  EXPECT_TRUE(output.ends_with(" g_yarbo\n")) << output;
+}
+
+} // namespace
+} // namespace yarbo::testing
