@@ -207,6 +207,15 @@ void Deactivate(LoadedModule& module)
   g_retired.push_back(module._export);
 }
 
+// An out-of-memory error goes on as it is; any other error is explained in the module's terms.
+template <std::size_t N>
+Error Refusal(const Error& cause, const char (&format)[N], std::initializer_list<FormatArg> args)
+{
+  if (cause.Is(GetHostErrorClassId(HostError::OutOfMemory)))
+    return cause;
+  return MakeIllegalArgument(format, args);
+}
+
 Result<void> RunInitSteps(LoadedModule& module, const char* name)
 {
   for (const InitStepRecord* step = module._glue->_initSteps(); step; step = step->_next)
@@ -214,8 +223,8 @@ Result<void> RunInitSteps(LoadedModule& module, const char* name)
     if (std::string_view(step->_name) != name)
       continue;
     if (Result<void> result = step->_run(); !result.IsOk())
-      return MakeIllegalArgument("initialization step @ of module @ failed: @",
-                                 {step->_name, module._name.c_str(), result.GetError()});
+      return Refusal(result.GetError(), "initialization step @ of module @ failed: @",
+                     {step->_name, module._name.c_str(), result.GetError()});
   }
   return Ok();
 }
@@ -229,8 +238,8 @@ Result<void> RegisterInterfaces(LoadedModule& module)
         continue;
       const auto& interface = *static_cast<const InterfaceDeclaration*>(declaration);
       if (Result<void> result = RegisterInterfaceDeclaration(interface); !result.IsOk())
-        return MakeIllegalArgument("interface @ of module @ cannot be declared: @",
-                                   {interface._id, module._name.c_str(), result.GetError()});
+        return Refusal(result.GetError(), "interface @ of module @ cannot be declared: @",
+                       {interface._id, module._name.c_str(), result.GetError()});
       module._interfaces.push_back(&interface);
     }
   return Ok();
@@ -245,8 +254,11 @@ Result<void> DefineRegistries(LoadedModule& module)
     const auto& definition = *static_cast<const RegistryDefinition*>(record);
     const DataType elementType = definition._elementType ? definition._elementType()._type : nullptr;
     if (!DefineRegistry(definition._id, elementType))
-      return MakeIllegalArgument("registry @ of module @ cannot be defined: @",
-                                 {definition._id, module._name.c_str(), SystemInterface::GetCurrentError()});
+    {
+      const Error cause = SystemInterface::GetCurrentError();
+      return Refusal(cause, "registry @ of module @ cannot be defined: @",
+                     {definition._id, module._name.c_str(), cause});
+    }
   }
   return Ok();
 }

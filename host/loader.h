@@ -14,8 +14,9 @@
 //
 // A module that cannot be loaded, lacks `g_yarbo`, has another word 0, a malformed chain, no
 // binary glue record, or a failing initialization step is refused with an illegal-argument
-// error; whatever its activation had done is undone and nothing stays loaded. A definition whose
-// start fails is reported and stays unstarted; the rest of the module is activated.
+// error (an out-of-memory error on the way is passed on as it is); whatever its activation had
+// done is undone and nothing stays loaded. A definition whose start fails is reported
+// ("could not start @: @", a warning) and stays unstarted; the rest of the module is activated.
 //
 // Registries that a module defines belong to the host from then on and outlive the module.
 //

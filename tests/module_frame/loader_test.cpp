@@ -16,9 +16,10 @@ namespace yarbo::testing {
 namespace {
 
 // Live blocks with the host's registries as at start, so that registries a module defined
-// (which stay with the host) do not count.
+// (which stay with the host) do not count, and without the thread's current error.
 Int CountLiveBlocksOfFreshRegistries()
 {
+  SystemInterface::SetCurrentError(Error());
   host::DestroyAllRegistries();
   EXPECT_TRUE(host::StartHostRegistries().IsOk());
   return host::GetLiveBlockCount();
@@ -82,6 +83,55 @@ TEST(Loader, ALoadActivateUnloadCycleLeavesNoBlockAndNoEntryBehind)
   for (Int i = static_cast<Int>(entries.size()); i < host::GetRegistryCount(); ++i)
     EXPECT_EQ(host::GetEntryCount(host::GetRegistryAt(i)), 0) << "a registry of the module";
   EXPECT_EQ(CountLiveBlocksOfFreshRegistries(), before);
+}
+
+#ifndef YARBO_SANITIZED // each run loads the module afresh, which a sanitizer build does once
+TEST(Loader, AnAllocationThatFailsDuringActivationRefusesTheModuleWithOutOfMemoryAndLeavesNothing)
+{
+  const Int before = CountLiveBlocksOfFreshRegistries();
+  Int n = 1;
+  for (; n < 10000; ++n)
+  {
+    SCOPED_TRACE(::testing::Message() << "allocation " << n << " fails");
+    Bool faulted = false;
+    {
+      host::SetAllocatorFaults({n, 0, nullptr, 0});
+      Result<host::LoadedModule*> loaded = host::LoadModule(YARBO_TEST_MODULE);
+      faulted = host::GetFailedAllocationCount() > 0;
+      host::ClearAllocatorFaults();
+      if (loaded.IsOk())
+        host::UnloadModule(loaded.GetValue());
+      else
+      {
+        EXPECT_TRUE(faulted);
+        EXPECT_TRUE(loaded.GetError().Is(GetHostErrorClassId(HostError::OutOfMemory))) << ErrorText(loaded.GetError());
+      }
+      EXPECT_EQ(host::GetLoadedModuleCount(), 0);
+    }
+    EXPECT_EQ(CountLiveBlocksOfFreshRegistries(), before);
+    if (!faulted)
+      break;
+  }
+  EXPECT_GT(n, 1) << "activation allocates";
+}
+#endif
+
+TEST(Loader, AnUnloadedModuleLoadsAgainWithFreshStaticsUnlessItStaysMapped)
+{
+  YARBO_LOAD_TEST_MODULE(first);
+  first.Unload();
+  Result<host::LoadedModule*> again = host::LoadModule(YARBO_TEST_MODULE);
+#ifdef YARBO_SANITIZED
+  ASSERT_FALSE(again.IsOk());
+  EXPECT_NE(ErrorText(again.GetError()).find("was unloaded and stays mapped"), std::string::npos);
+#else
+  ASSERT_TRUE(again.IsOk()) << ErrorText(again.GetError());
+  const ExportRecord& exported = host::GetExportRecord(*again.GetValue());
+  EXPECT_EQ(host::ChainFromHead(exported).size(), 7u);
+  ASSERT_GT(exported._chain->_dependencyCount, 0);
+  EXPECT_EQ(exported._chain->_dependencies[0].GetView(), "net.yarbo.core.framework");
+  host::UnloadModule(again.GetValue());
+#endif
 }
 
 TEST(Loader, FillsTheModulesHostInterfaceTablesButTheSlotAskedToStayUnresolved)
