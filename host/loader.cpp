@@ -14,7 +14,6 @@
 #include "host/runtime.h"
 #include "yarbo/definitions.h"
 #include "yarbo/diagnostics.h"
-#include "yarbo/string_conversion_interface.h"
 
 namespace yarbo::host {
 
