@@ -211,6 +211,8 @@ constexpr ValueDeclarationRow kValueDeclarations[] = {
   {kKaleidonId, RECORD_VALUE, "net.yarbo.kaleidon.kaleidonprogramfactoryspecification"},
   {kKaleidonId, RECORD_VALUE, "net.yarbo.kaleidon.framebuffertexturehandle"},
   {kKaleidonId, RECORD_VALUE, "net.yarbo.kaleidon.kaleidonfinishednotificationdata"},
+  {kPrivateId, RECORD_CLASS, "net.yarbo.kaleidon.kaleidonnoiseclass.r18_compatibility"},
+  {kPrivateId, RECORD_CLASS, "net.yarbo.kaleidon.kaleidonnoiseclass.future_version"},
   {kPrivateId, RECORD_VALUE, "net.yarbo.kaleidon.programfactoryuniformglobal"},
   {kPrivateId, RECORD_VALUE, "net.yarbo.kaleidon.programfactorytextureglobal"},
   {kPrivateId, RECORD_VALUE, "net.yarbo.kaleidon.programfactorybufferglobal"},

@@ -1,14 +1,23 @@
 // The Kaleidon noise code generator's public types: variant flags, the noise function set
-// that a program factory fills per program, and the layer and fbm-table sets of the noise
-// texture.
+// that a program factory fills per program, the layer and fbm-table sets of the noise
+// texture, and `KaleidonNoiseInterface`, through which program factories call a noise object:
+//
+//   UInt32 flags = KALEIDON_NOISE_FLAGS_ABSOLUTE;
+//   Result<CString> call = KaleidonNoiseInterface::ProgramFactoryAddNoiseCall(noise, id, flags, target, args);
+//   (void)KaleidonNoiseInterface::ProgramFactoryAddNoiseFunction(noise, functions, id, flags);
+//   KaleidonNoiseInterface::ProgramFactoryAddNoiseCode(noise, functions, noiseDataMode, source);
 #pragma once
 
 #include <bit>
+#include <type_traits>
+#include <utility>
 
 #include "yarbo/base.h"
 #include "yarbo/id.h"
 #include "yarbo/id_reference.h"
 #include "yarbo/kd_chained_hash_set.h"
+#include "yarbo/text.h"
+#include "yarbo/virtual_interface.h"
 
 namespace yarbo {
 
@@ -94,5 +103,80 @@ using NoiseFunctionSet = ChainedHashSet<NoiseFunctionKey>;
 using NoiseLayerSet = ChainedHashSet<NoiseLayerEntry>;
 // The fbm tables the noise texture holds besides its built-in one.
 using FbmTableSet = ChainedHashSet<FbmTableEntry>;
+
+// The noise code generator's interface. Its method names carry their signature hashes as
+// published; the implementation of a slot gets the object plus the entry's adjustment first.
+struct KaleidonNoiseInterface
+{
+  using Self = const ObjectHeader*;
+  static constexpr Id kId = MakeId("net.yarbo.kaleidon.interface.kaleidonnoise");
+  static constexpr const char* kName = "KaleidonNoiseInterface";
+
+  static constexpr Int kProgramFactoryAddNoiseCodeSlot = 0;
+  static constexpr Int kProgramFactoryInitNoiseDataSlot = 1;
+  static constexpr Int kProgramFactoryAddNoiseCallSlot = 2;
+  static constexpr Int kProgramFactoryAddNoiseFunctionSlot = 3;
+  static constexpr Int kSlotCount = 4;
+
+  // The method names in slot order, each zero-terminated, ended by an empty name.
+  static constexpr char kMethodNames[] = "ProgramFactoryAddNoiseCode@ac1f6299ffd1aad9\0"
+                                         "ProgramFactoryInitNoiseData@dc2810b03f022273\0"
+                                         "ProgramFactoryAddNoiseCall@46ec3a069bcf2dd1\0"
+                                         "ProgramFactoryAddNoiseFunction@486fd1b2116367af\0";
+
+  using ProgramFactoryAddNoiseCodeFunction = void (*)(void* self, const NoiseFunctionSet& functions,
+                                                      UInt32 noiseDataMode, CString& output);
+  using ProgramFactoryInitNoiseDataFunction = Result<void> (*)(void* self, Int width, UInt32 noiseDataMode,
+                                                               Int rowPitch, const NoiseLayerSet& layers,
+                                                               const FbmTableSet& fbmTables, void* texels);
+  using ProgramFactoryAddNoiseCallFunction = Result<CString> (*)(void* self, const Id& noiseId, UInt32& flags,
+                                                                 const CString& target, const CString& arguments);
+  using ProgramFactoryAddNoiseFunctionFunction = Result<void> (*)(void* self, NoiseFunctionSet& functions,
+                                                                  const Id& noiseId, UInt32 flags);
+
+  // Appends the forward declarations and definitions of `functions` to `output`.
+  static void ProgramFactoryAddNoiseCode(Self object, const NoiseFunctionSet& functions, UInt32 noiseDataMode,
+                                         CString& output)
+  {
+    Call<ProgramFactoryAddNoiseCodeFunction>(object, kProgramFactoryAddNoiseCodeSlot, "ProgramFactoryAddNoiseCode",
+                                             functions, noiseDataMode, output);
+  }
+  // Fills the noise texture at `texels` for the layers and fbm tables.
+  static Result<void> ProgramFactoryInitNoiseData(Self object, Int width, UInt32 noiseDataMode, Int rowPitch,
+                                                  const NoiseLayerSet& layers, const FbmTableSet& fbmTables,
+                                                  void* texels)
+  {
+    return Call<ProgramFactoryInitNoiseDataFunction>(object, kProgramFactoryInitNoiseDataSlot,
+                                                     "ProgramFactoryInitNoiseData", width, noiseDataMode, rowPitch,
+                                                     layers, fbmTables, texels);
+  }
+  // The statement "target = Name(arguments); \n"; corrects `flags` to the variants that exist.
+  static Result<CString> ProgramFactoryAddNoiseCall(Self object, const Id& noiseId, UInt32& flags,
+                                                    const CString& target, const CString& arguments)
+  {
+    return Call<ProgramFactoryAddNoiseCallFunction>(object, kProgramFactoryAddNoiseCallSlot,
+                                                    "ProgramFactoryAddNoiseCall", noiseId, flags, target, arguments);
+  }
+  // Records the function (noiseId, flags) and every noise function it calls in `functions`.
+  static Result<void> ProgramFactoryAddNoiseFunction(Self object, NoiseFunctionSet& functions, const Id& noiseId,
+                                                     UInt32 flags)
+  {
+    return Call<ProgramFactoryAddNoiseFunctionFunction>(object, kProgramFactoryAddNoiseFunctionSlot,
+                                                        "ProgramFactoryAddNoiseFunction", functions, noiseId, flags);
+  }
+
+private:
+  // The call of `slot`, or its neutral result when the object's class has no such method.
+  template <typename Function, typename... A>
+  static std::invoke_result_t<Function, void*, A...> Call(Self object, Int slot, const char* method, A&&... args)
+  {
+    using R = std::invoke_result_t<Function, void*, A...>;
+    const MethodEntry* entry = FindVirtualMethod(object, kId, slot, kName, method);
+    if (!entry)
+      return NeutralMethodResult<R>();
+    void* adjusted = const_cast<char*>(reinterpret_cast<const char*>(object)) + entry->_adjust;
+    return reinterpret_cast<Function>(entry->_function)(adjusted, std::forward<A>(args)...);
+  }
+};
 
 } // namespace yarbo

@@ -3,6 +3,8 @@
 #include "yarbo/kaleidon_registries.h"
 #include "yarbo/kaleidon_types.h"
 #include "yarbo/kd_private_framework.h"
+#include "yarbo/kd_programfactory_noise.h"
+#include "yarbo/object_interface.h"
 #include "yarbo/record_statics.h"
 
 YARBO_SOURCE_FILE_RECORD(yarbo::g_privateKaleidonGeneralFramework, "register", yarbo::SOURCE_FLAG_REGISTER)
@@ -11,6 +13,29 @@ namespace yarbo {
 
 // ---- The declaration of KaleidonNoiseInterface -------------------------------------------
 InterfaceDeclaration g_KaleidonNoiseInterfaceDeclaration;
+namespace {
+constexpr UInt32 kNoiseInterfaceDeclarationFlags = 0x30000000;
+constexpr Id kNoiseInterfaceBases[] = {ObjectInterface::kId};
+
+void ReleaseNoiseInterfaceDeclaration(void* record)
+{
+  auto& declaration = *static_cast<InterfaceDeclaration*>(record);
+  ReleaseStaticId(&declaration._id);
+  declaration._value = nullptr;
+}
+
+const Bool s_noiseInterfaceDeclared = [] {
+  InterfaceDeclaration& d = g_KaleidonNoiseInterfaceDeclaration;
+  Declare(d, RECORD_INTERFACE, KaleidonNoiseInterface::kId, s_sourceFile, kNoiseInterfaceDeclarationFlags);
+  d._methodNames = KaleidonNoiseInterface::kMethodNames;
+  d._name = "yarbo.KaleidonNoiseInterface";
+  d._bases = kNoiseInterfaceBases;
+  d._baseCount = 1;
+  d._methodCount = KaleidonNoiseInterface::kSlotCount;
+  RegisterAtExit(ReleaseNoiseInterfaceDeclaration, &d);
+  return true;
+}();
+} // namespace
 
 DeclarationRecord g_KaleidonNoiseClassesRegistryDeclaration;
 namespace {
@@ -21,5 +46,15 @@ const Bool s_noiseRegistryDeclared = (Declare(g_KaleidonNoiseClassesRegistryDecl
 
 // ---- The declarations of the classes "net.yarbo.kaleidon.kaleidonnoiseclass.r18_compatibility"
 //      and "net.yarbo.kaleidon.kaleidonnoiseclass.future_version" ---------------------------
+namespace {
+DeclarationRecord s_compatibilityClassDeclaration;
+DeclarationRecord s_futureVersionClassDeclaration;
+const Bool s_noiseClassesDeclared =
+  (Declare(s_compatibilityClassDeclaration, RECORD_CLASS,
+           MakeId("net.yarbo.kaleidon.kaleidonnoiseclass.r18_compatibility"), s_sourceFile),
+   Declare(s_futureVersionClassDeclaration, RECORD_CLASS,
+           MakeId("net.yarbo.kaleidon.kaleidonnoiseclass.future_version"), s_sourceFile),
+   true);
+} // namespace
 
 } // namespace yarbo

@@ -1,0 +1,99 @@
+#include "kd_noise_component.h"
+
+#include <algorithm>
+
+#include "kd_noise_call.h"
+#include "kd_noise_closure.h"
+#include "kd_noise_code.h"
+#include "kd_noise_texture.h"
+#include "yarbo/kd_programfactory_noise.h"
+#include "yarbo/object_interface.h"
+
+namespace yarbo {
+namespace {
+
+Bool CompatibilityModeOf(const void* self)
+{
+  return static_cast<const KaleidonNoiseImpl*>(self)->_compatibilityMode;
+}
+
+void AddNoiseCode(void* self, const NoiseFunctionSet& functions, UInt32 noiseDataMode, CString& output)
+{
+  ProgramFactoryAddNoiseCode(CompatibilityModeOf(self), functions, noiseDataMode, output);
+}
+
+Result<void> InitNoiseDataOf(void* self, Int width, UInt32 noiseDataMode, Int rowPitch, const NoiseLayerSet& layers,
+                             const FbmTableSet& fbmTables, void* texels)
+{
+  return InitNoiseData(CompatibilityModeOf(self), width, noiseDataMode, rowPitch, layers, fbmTables, texels);
+}
+
+// The call builder and the closure read no state of the object.
+Result<CString> AddNoiseCall(void*, const Id& noiseId, UInt32& flags, const CString& target, const CString& arguments)
+{
+  return ProgramFactoryAddNoiseCall(noiseId, flags, target, arguments);
+}
+
+Result<void> AddNoiseFunction(void*, NoiseFunctionSet& functions, const Id& noiseId, UInt32 flags)
+{
+  return ProgramFactoryAddNoiseFunction(functions, noiseId, flags);
+}
+
+constexpr KaleidonNoiseInterface::ProgramFactoryAddNoiseCodeFunction kAddNoiseCode = AddNoiseCode;
+constexpr KaleidonNoiseInterface::ProgramFactoryInitNoiseDataFunction kInitNoiseData = InitNoiseDataOf;
+constexpr KaleidonNoiseInterface::ProgramFactoryAddNoiseCallFunction kAddNoiseCall = AddNoiseCall;
+constexpr KaleidonNoiseInterface::ProgramFactoryAddNoiseFunctionFunction kAddNoiseFunction = AddNoiseFunction;
+
+void DoNothing(void*) {}
+
+} // namespace
+
+void SetCompatibilityModeOn(void* data)
+{
+  if (data)
+    static_cast<KaleidonNoiseImpl*>(data)->_compatibilityMode = true;
+}
+
+void SetCompatibilityModeOff(void* data)
+{
+  if (data)
+    static_cast<KaleidonNoiseImpl*>(data)->_compatibilityMode = false;
+}
+
+Result<void> CopyCompatibilityMode(void* destination, const void* source)
+{
+  static_cast<KaleidonNoiseImpl*>(destination)->_compatibilityMode = CompatibilityModeOf(source);
+  return Ok();
+}
+
+Bool FillKaleidonNoiseMethodTable(ClassObject* cls, Int componentOffset, MethodEntry* copyTarget)
+{
+  if (copyTarget)
+  {
+    const MethodEntry* object = ClassInterface::GetOrCreateMTable(cls, ObjectInterface::kId);
+    const MethodEntry* noise = ClassInterface::GetOrCreateMTable(cls, KaleidonNoiseInterface::kId);
+    if (!object || !noise)
+      return false;
+    MethodEntry* next = std::copy_n(object, ObjectInterface::kSlotCount, copyTarget);
+    std::copy_n(noise, KaleidonNoiseInterface::kSlotCount, next);
+  }
+  MethodEntry* object = ClassInterface::GetOrCreateMTable(cls, ObjectInterface::kId);
+  MethodEntry* noise = object ? ClassInterface::GetOrCreateMTable(cls, KaleidonNoiseInterface::kId) : nullptr;
+  if (!noise)
+    return false;
+  SetMethod(noise, KaleidonNoiseInterface::kProgramFactoryAddNoiseCodeSlot, kAddNoiseCode, componentOffset);
+  SetMethod(noise, KaleidonNoiseInterface::kProgramFactoryInitNoiseDataSlot, kInitNoiseData, componentOffset);
+  SetMethod(noise, KaleidonNoiseInterface::kProgramFactoryAddNoiseCallSlot, kAddNoiseCall, componentOffset);
+  SetMethod(noise, KaleidonNoiseInterface::kProgramFactoryAddNoiseFunctionSlot, kAddNoiseFunction, componentOffset);
+  return true;
+}
+
+ComponentCallbacks MakeKaleidonNoiseCallbacks(void (*init)(void* data))
+{
+  // No member is described: the success step stands in the place of the description.
+  return ComponentCallbacks{
+    init,        DoNothing, SetResultOk, DoNothing, CopyCompatibilityMode, FillKaleidonNoiseMethodTable,
+    SetResultOk, DoNothing, SetResultOk};
+}
+
+} // namespace yarbo

@@ -1,0 +1,335 @@
+// The noise component and the registration of its classes, built in this process from the
+// module's own callbacks, so that the paths the module never takes by itself can be driven.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/allocator.h"
+#include "host/classes.h"
+#include "host/errors.h"
+#include "host/interfaces.h"
+#include "host/registries.h"
+#include "kd_noise_classes.h"
+#include "kd_noise_component.h"
+#include "tests/harness/allocation_sweep.h"
+#include "yarbo/kd_programfactory_noise.h"
+#include "yarbo/object_interface.h"
+#include "yarbo/primary_datatypes.h"
+
+namespace yarbo {
+namespace {
+
+constexpr Id kObjectBase[] = {ObjectInterface::kId};
+constexpr Id kNoiseInterfaces[] = {KaleidonNoiseInterface::kId};
+constexpr Id kTestClassId = MakeId("net.yarbo.test.noiseclass");
+constexpr Id kTestRegistryId = MakeId("net.yarbo.test.registry.noiseclasses");
+
+void DeclareNoiseInterface()
+{
+  static InterfaceDeclaration declaration = [] {
+    InterfaceDeclaration d{};
+    d._kind = RECORD_INTERFACE;
+    d._id = KaleidonNoiseInterface::kId;
+    d._flags = 0x30000000 | RECORD_FLAG_DECLARATION;
+    d._methodNames = KaleidonNoiseInterface::kMethodNames;
+    d._name = "yarbo.KaleidonNoiseInterface";
+    d._bases = kObjectBase;
+    d._baseCount = 1;
+    d._methodCount = KaleidonNoiseInterface::kSlotCount;
+    return d;
+  }();
+  if (!host::FindInterfaceDeclaration(declaration._id))
+  {
+    ASSERT_TRUE(host::RegisterInterfaceDeclaration(declaration).IsOk());
+  }
+}
+
+ComponentDefinition MakeNoiseComponent(const Id& id, void (*init)(void*))
+{
+  ComponentDefinition component{};
+  component._kind = RECORD_COMPONENT;
+  component._id = id;
+  component._interfaces = kNoiseInterfaces;
+  component._interfaceCount = 1;
+  component._dataSize = sizeof(KaleidonNoiseImpl);
+  component._dataAlignment = alignof(KaleidonNoiseImpl);
+  component._componentFlags = kKaleidonNoiseComponentFlags;
+  component._extra = kKaleidonNoiseComponentExtra;
+  component._callbacks = MakeKaleidonNoiseCallbacks(init);
+  return component;
+}
+
+const ComponentDefinition& TestComponent()
+{
+  static const ComponentDefinition component = MakeNoiseComponent(kTestClassId, SetCompatibilityModeOn);
+  return component;
+}
+
+Result<ClassObject*> CreateTestClass(const SourceLocation& location, const Id& id)
+{
+  return CreateNoiseClass(location, id, TestComponent());
+}
+
+std::string MessageOf(const Error& error)
+{
+  std::string storage;
+  return std::string(host::ErrorMessageView(error, storage));
+}
+
+class NoiseComponentTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { DeclareNoiseInterface(); }
+};
+
+TEST_F(NoiseComponentTest, InitAndCopySetTheCompatibilityMode)
+{
+  KaleidonNoiseImpl on{false};
+  KaleidonNoiseImpl off{true};
+  SetCompatibilityModeOn(&on);
+  SetCompatibilityModeOff(&off);
+  EXPECT_TRUE(on._compatibilityMode);
+  EXPECT_FALSE(off._compatibilityMode);
+  SetCompatibilityModeOn(nullptr);
+  SetCompatibilityModeOff(nullptr);
+  EXPECT_TRUE(CopyCompatibilityMode(&off, &on).IsOk());
+  EXPECT_TRUE(off._compatibilityMode);
+}
+
+TEST_F(NoiseComponentTest, ClassesAreBuiltFromTheOneComponent)
+{
+  Result<ClassObject*> created = CreateTestClass(YARBO_HERE, kTestClassId);
+  ASSERT_TRUE(created.IsOk());
+  ClassObject* cls = created.GetValue();
+  EXPECT_EQ(cls->_head._id, kTestClassId);
+  ASSERT_EQ(cls->_components.GetCount(), 1);
+  EXPECT_EQ(cls->_components[0]._definition, &TestComponent());
+  const MethodEntry* part = ClassInterface::FindMTable(&cls->_head, KaleidonNoiseInterface::kId);
+  ASSERT_NE(part, nullptr);
+  for (Int slot = 0; slot < KaleidonNoiseInterface::kSlotCount; ++slot)
+  {
+    EXPECT_NE(part[slot]._function, nullptr);
+    EXPECT_EQ(part[slot]._adjust, ClassInterface::GetComponentOffset(cls, TestComponent()));
+  }
+  ReleaseClass(cls);
+}
+
+TEST_F(NoiseComponentTest, ClassAllocationAndFinalizeFailuresReleaseEverything)
+{
+  const Int live = host::GetLiveBlockCount();
+  host::SetAllocatorFaults({1, 0, nullptr, 0});
+  Result<ClassObject*> created = CreateTestClass(YARBO_HERE, kTestClassId);
+  host::ClearAllocatorFaults();
+  ASSERT_FALSE(created.IsOk());
+  EXPECT_TRUE(created.GetError().Is(GetHostErrorClassId(HostError::OutOfMemory)));
+  EXPECT_TRUE(std::string_view(created.GetError().GetData()->_location._file).ends_with("/yarbo/object.h"));
+
+  // A component that does not name the interface it fills: the filler finds no part.
+  ComponentDefinition unnamed = MakeNoiseComponent(kTestClassId, SetCompatibilityModeOn);
+  unnamed._interfaceCount = 0;
+  created = CreateNoiseClass(YARBO_HERE, kTestClassId, unnamed);
+  ASSERT_FALSE(created.IsOk());
+  EXPECT_TRUE(created.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
+  EXPECT_NE(MessageOf(created.GetError()).find("could not fill the method table"), std::string::npos)
+    << MessageOf(created.GetError());
+  created = Result<ClassObject*>(nullptr);
+  SystemInterface::SetCurrentError(Error());
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
+}
+
+// A component before the noise component that also fills `KaleidonNoiseInterface`: the noise
+// component gets a copy target and saves both parts there as they stood before it wrote.
+Bool FillMarkers(ClassObject* cls, Int, MethodEntry*)
+{
+  MethodEntry* part = ClassInterface::GetOrCreateMTable(cls, KaleidonNoiseInterface::kId);
+  if (!part)
+    return false;
+  for (Int slot = 0; slot < KaleidonNoiseInterface::kSlotCount; ++slot)
+    part[slot] = MethodEntry{reinterpret_cast<void*>(&FillMarkers), 100 + slot};
+  return true;
+}
+
+TEST_F(NoiseComponentTest, AnOverridingFillerSavesBothPartsIntoItsCopyTarget)
+{
+  ComponentDefinition markers = MakeNoiseComponent(MakeId("net.yarbo.test.markers"), SetCompatibilityModeOff);
+  markers._callbacks = ComponentCallbacks{};
+  markers._callbacks._fillMethodTable = FillMarkers;
+  ClassObject* cls = ClassInterface::Alloc(YARBO_HERE, kTestClassId, 0);
+  ASSERT_NE(cls, nullptr);
+  ASSERT_TRUE(ClassInterface::AddComponent(cls, markers).IsOk());
+  ASSERT_TRUE(ClassInterface::AddComponent(cls, TestComponent()).IsOk());
+  ASSERT_TRUE(ClassInterface::Finalize(cls).IsOk());
+
+  Int count = 0;
+  const MethodEntry* saved = host::GetComponentCopyTarget(cls, 1, &count);
+  ASSERT_NE(saved, nullptr);
+  ASSERT_EQ(count, ObjectInterface::kSlotCount + KaleidonNoiseInterface::kSlotCount);
+  const MethodEntry* object = ClassInterface::FindMTable(&cls->_head, ObjectInterface::kId);
+  for (Int slot = 0; slot < ObjectInterface::kSlotCount; ++slot)
+  {
+    EXPECT_EQ(saved[slot]._function, object[slot]._function);
+    EXPECT_EQ(saved[slot]._adjust, object[slot]._adjust);
+  }
+  for (Int slot = 0; slot < KaleidonNoiseInterface::kSlotCount; ++slot)
+  {
+    EXPECT_EQ(saved[ObjectInterface::kSlotCount + slot]._function, reinterpret_cast<void*>(&FillMarkers));
+    EXPECT_EQ(saved[ObjectInterface::kSlotCount + slot]._adjust, 100 + slot);
+  }
+  const MethodEntry* noise = ClassInterface::FindMTable(&cls->_head, KaleidonNoiseInterface::kId);
+  const Int offset = ClassInterface::GetComponentOffset(cls, TestComponent());
+  for (Int slot = 0; slot < KaleidonNoiseInterface::kSlotCount; ++slot)
+  {
+    EXPECT_NE(noise[slot]._function, reinterpret_cast<void*>(&FillMarkers));
+    EXPECT_EQ(noise[slot]._adjust, offset);
+  }
+  ReleaseClass(cls);
+}
+
+// A registry entry of the test class, as the module's entries are filled.
+struct TestEntry
+{
+  TestEntry()
+  {
+    _entry._kind = RECORD_CLASS;
+    _entry._id = kTestClassId;
+    _entry._creator = reinterpret_cast<void*>(&CreateTestClass);
+    _entry._registryId = kTestRegistryId;
+  }
+  ~TestEntry() { ReleaseNoiseClassEntry(&_entry); }
+  RegistryEntryDefinition _entry{};
+};
+
+LazyDataTypeHolder& ClassReferenceHolder()
+{
+  static LazyDataTypeHolder holder{DataTypeLibInterface::GetClassReferenceType(), nullptr, nullptr, true};
+  return holder;
+}
+
+LazyDataTypeHolder& MissingTypeHolder()
+{
+  static LazyDataTypeHolder holder{};
+  return holder;
+}
+
+Registry* TestRegistry()
+{
+  return host::DefineRegistry(kTestRegistryId, DataTypeLibInterface::GetClassReferenceType());
+}
+
+const void* ClassEntry(const Id& id)
+{
+  return RegistryInterface::FindEntry(RegistryInterface::FindRegistry(MakeId("net.yarbo.registry.classes")), id,
+                                      nullptr);
+}
+
+TEST_F(NoiseComponentTest, RegistrationEntersBothRegistriesAndUnregistrationTakesItBack)
+{
+  Registry* registry = TestRegistry();
+  ASSERT_NE(registry, nullptr);
+  TestEntry test;
+  RegistryEntryDefinition& entry = test._entry;
+  ASSERT_TRUE(RegisterNoiseClass(entry, registry, ClassReferenceHolder).IsOk());
+  EXPECT_EQ(entry._key, kTestClassId);
+  EXPECT_EQ(entry._heldType, DataTypeLibInterface::GetClassReferenceType());
+  ASSERT_NE(entry._heldValue, nullptr);
+  const auto* cls = static_cast<const ClassObject*>(entry._heldValue);
+  EXPECT_EQ(cls->_head._id, kTestClassId);
+  DataType type = nullptr;
+  const void* value = RegistryInterface::FindEntry(registry, kTestClassId, &type);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(*static_cast<const ClassObject* const*>(value), cls);
+  EXPECT_EQ(type, entry._heldType);
+  ASSERT_NE(ClassEntry(kTestClassId), nullptr);
+
+  // An object of the class reports the class's mode, and so does its clone.
+  Result<ObjectRef> object = ClassInterface::Create(cls, YARBO_HERE);
+  ASSERT_TRUE(object.IsOk());
+  const Int offset = ClassInterface::GetComponentOffset(cls, TestComponent());
+  EXPECT_TRUE(object.GetValue().GetComponent<KaleidonNoiseImpl>(offset)->_compatibilityMode);
+  Result<ObjectRef> clone = ObjectInterface::Clone(object.GetValue().Get(), YARBO_HERE);
+  ASSERT_TRUE(clone.IsOk());
+  EXPECT_TRUE(clone.GetValue().GetComponent<KaleidonNoiseImpl>(offset)->_compatibilityMode);
+  object = Result<ObjectRef>(ObjectRef());
+  clone = Result<ObjectRef>(ObjectRef());
+
+  UnregisterNoiseClass(entry, registry);
+  EXPECT_EQ(RegistryInterface::FindEntry(registry, kTestClassId, nullptr), nullptr);
+  EXPECT_EQ(ClassEntry(kTestClassId), nullptr);
+  EXPECT_EQ(entry._heldType, nullptr);
+  EXPECT_EQ(entry._heldValue, nullptr);
+  EXPECT_TRUE(entry._key.IsEmpty());
+  SystemInterface::SetCurrentError(Error());
+}
+
+TEST_F(NoiseComponentTest, WithoutElementTypeTheClassIsReleasedAndNothingRegistered)
+{
+  Registry* registry = TestRegistry();
+  ASSERT_NE(registry, nullptr);
+  const Int live = host::GetLiveBlockCount();
+  {
+    TestEntry test;
+    Result<void> r = RegisterNoiseClass(test._entry, registry, MissingTypeHolder);
+    ASSERT_FALSE(r.IsOk());
+    EXPECT_TRUE(r.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
+    EXPECT_TRUE(std::string_view(r.GetError().GetData()->_location._file).ends_with("/yarbo/datatype.h"));
+    EXPECT_EQ(test._entry._heldValue, nullptr);
+    EXPECT_EQ(RegistryInterface::FindEntry(registry, kTestClassId, nullptr), nullptr);
+    EXPECT_EQ(ClassEntry(kTestClassId), nullptr);
+  }
+  SystemInterface::SetCurrentError(Error());
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
+}
+
+TEST_F(NoiseComponentTest, ARefusedEntryTakesBackTheClassRegistryEntryAndTheClass)
+{
+  // A registry of another element type refuses class references.
+  Registry* refusing = host::DefineRegistry(MakeId("net.yarbo.test.registry.uint32"),
+                                            DataTypeLibInterface::PrivateGetPrimaryDataTypeType(kUInt32TypeId));
+  ASSERT_NE(refusing, nullptr);
+  const Int live = host::GetLiveBlockCount();
+  {
+    TestEntry test;
+    Result<void> r = RegisterNoiseClass(test._entry, refusing, ClassReferenceHolder);
+    ASSERT_FALSE(r.IsOk());
+    EXPECT_TRUE(r.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
+    EXPECT_EQ(SystemInterface::GetCurrentError().Get(), r.GetError().Get());
+    EXPECT_EQ(ClassEntry(kTestClassId), nullptr);
+    EXPECT_EQ(test._entry._heldValue, nullptr);
+  }
+  SystemInterface::SetCurrentError(Error());
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
+}
+
+// Every allocation of a registration failing in turn: an error, nothing of the class left in
+// either registry, and after the unregistration of a registration that succeeded nothing leaked.
+TEST_F(NoiseComponentTest, RegistrationUnderAllocationFailuresLeavesNothingBehind)
+{
+  Registry* registry = TestRegistry();
+  ASSERT_NE(registry, nullptr);
+  // One registration first, so that the registries' entry arrays, which keep their room after an
+  // erase, are not counted as the sweep's.
+  {
+    TestEntry warm;
+    ASSERT_TRUE(RegisterNoiseClass(warm._entry, registry, ClassReferenceHolder).IsOk());
+    UnregisterNoiseClass(warm._entry, registry);
+  }
+  int failures = 0;
+  testing::SweepAllocations(
+    [&] {
+      TestEntry test;
+      Result<void> r = RegisterNoiseClass(test._entry, registry, ClassReferenceHolder);
+      if (r.IsOk())
+      {
+        UnregisterNoiseClass(test._entry, registry);
+        return;
+      }
+      ++failures;
+      EXPECT_EQ(RegistryInterface::FindEntry(registry, kTestClassId, nullptr), nullptr);
+      EXPECT_EQ(ClassEntry(kTestClassId), nullptr);
+    },
+    [](bool) {});
+  EXPECT_GT(failures, 0);
+}
+
+} // namespace
+} // namespace yarbo
