@@ -23,14 +23,19 @@ struct AllocatorFaults
   Int32 _failLine = 0;             // ... and line (0: any line of that file)
 };
 
-// Sets the faults and restarts the allocation count.
+// Sets the faults and restarts the allocation count; allocations are counted until the faults
+// are cleared.
 void SetAllocatorFaults(const AllocatorFaults& faults);
 void ClearAllocatorFaults();
-// Allocations attempted since the faults were last set (failed ones included).
+// Allocations attempted since the faults were last set (failed ones included), up to their clearing.
 Int GetAllocationCount();
 Int GetFailedAllocationCount();
 Int GetLiveBlockCount();
-// Prints "live block <file>(<line>) <size> bytes" for each live block to the console; returns the count.
+// Whether blocks allocated from now on go on the list of live blocks that `ReportLiveBlocks`
+// names (on by default). The list costs a lock per allocation; counts are kept either way.
+void SetLiveBlockTracking(Bool tracking);
+// Prints "live block <file>(<line>) <size> bytes" for each tracked live block to the console;
+// returns the count of all live blocks.
 Int ReportLiveBlocks();
 
 } // namespace yarbo::host

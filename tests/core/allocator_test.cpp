@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include "host/allocator.h"
 #include "yarbo/system_interface.h"
@@ -105,6 +106,40 @@ TEST(AllocatorTest, FreeWithDestructorRunsItOnceBeforeFreeing)
   SystemInterface::FreeWithDestructorI(record, [](void* block) { ++*static_cast<Record*>(block)->destroyed; });
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(host::GetLiveBlockCount(), before - 1);
+}
+
+TEST(AllocatorTest, ReusedBlocksStartZeroedAtEverySize)
+{
+  // Freed small blocks are reused by later allocations of their size class; each must come
+  // back zeroed whatever its last owner wrote.
+  for (const Int size : {Int(1), Int(16), Int(17), Int(200), Int(1000), Int(5000)})
+  {
+    SCOPED_TRACE(size);
+    for (int round = 0; round < 3; ++round)
+    {
+      auto* block = static_cast<unsigned char*>(SystemInterface::Alloc(size, YARBO_HERE));
+      ASSERT_NE(block, nullptr);
+      for (Int i = 0; i < size; ++i)
+        ASSERT_EQ(block[i], 0) << "byte " << i;
+      std::memset(block, 0xAB, static_cast<size_t>(size));
+      SystemInterface::Free(block);
+    }
+  }
+}
+
+TEST(AllocatorTest, BlocksFreedOnAnotherThreadLeaveTheLiveCountRight)
+{
+  const Int before = host::GetLiveBlockCount();
+  void* blocks[8];
+  std::thread maker([&] {
+    for (void*& block : blocks)
+      block = SystemInterface::Alloc(48, YARBO_HERE);
+  });
+  maker.join();
+  EXPECT_EQ(host::GetLiveBlockCount(), before + 8);
+  for (void* block : blocks)
+    SystemInterface::Free(block);
+  EXPECT_EQ(host::GetLiveBlockCount(), before);
 }
 
 } // namespace
