@@ -6,13 +6,13 @@
 #include "host/allocator.h"
 #include "host/classes.h"
 #include "host/configuration.h"
-#include "host/datatypes.h"
 #include "host/console.h"
+#include "host/datatypes.h"
 #include "host/errors.h"
 #include "host/format.h"
-#include "host/owned_id.h"
 #include "host/noise_tables.h"
 #include "host/object_system.h"
+#include "host/owned_id.h"
 #include "host/registries.h"
 #include "host/text.h"
 #include "yarbo/class_interface.h"
@@ -29,19 +29,18 @@ namespace yarbo::host {
 namespace {
 
 const SystemInterfaceTable kSystem = {
-  HostAlloc,  HostRealloc, HostFree,        HostFreeWithDestructor, ConsoleOutput,         IsDebuggerAttached,
-  DebugBreak, CreateError, SetCurrentError, GetCurrentError,        RegisterConfiguration, CopyId,
-  ReleaseId,
+  HostAlloc,   HostRealloc,     HostFree,        HostFreeWithDestructor, ConsoleOutput, IsDebuggerAttached, DebugBreak,
+  CreateError, SetCurrentError, GetCurrentError, RegisterConfiguration,  CopyId,        ReleaseId,
 };
 
 const CStringInterfaceTable kCString = {CachedConstCString, MakeWritableCString, AppendCString, CreateCString,
-                                         AppendConstCString};
+                                        AppendConstCString};
 
 const StringInterfaceTable kString = {CachedConstString, MakeWritableString, AppendString,
                                       CreateString,      GetCString,         EnumToString};
 
-const StringConversionInterfaceTable kStringConversion = {Format,      IntToString, UIntToString, FloatToString,
-                                                          HexToString, HexToStringWithOptions};
+const StringConversionInterfaceTable kStringConversion = {Format,        IntToString, UIntToString,
+                                                          FloatToString, HexToString, HexToStringWithOptions};
 
 template <typename Interface, typename Table> Implementation Make(const Table& table)
 {
@@ -49,9 +48,9 @@ template <typename Interface, typename Table> Implementation Make(const Table& t
 }
 
 const Implementation kImplementations[] = {
-  Make<SystemInterface>(kSystem), Make<CStringInterface>(kCString),
-  Make<StringInterface>(kString), Make<StringConversionInterface>(kStringConversion),
-  Make<ClassInterface>(kClassTable),    Make<NoiseInterface>(kNoiseTables),
+  Make<SystemInterface>(kSystem),          Make<CStringInterface>(kCString),
+  Make<StringInterface>(kString),          Make<StringConversionInterface>(kStringConversion),
+  Make<ClassInterface>(kClassTable),       Make<NoiseInterface>(kNoiseTables),
   Make<RegistryInterface>(kRegistryTable), Make<DataTypeLibInterface>(kDataTypeLibTable),
 };
 

@@ -43,7 +43,7 @@ constexpr NoiseIdentifierInfo kIdentifiers[] = {
 };
 static_assert(std::size(kIdentifiers) == 33);
 
-}  // namespace
+} // namespace
 
 std::span<const NoiseIdentifierInfo> GetNoiseIdentifiers()
 {
@@ -58,4 +58,4 @@ const NoiseIdentifierInfo* FindNoiseIdentifier(const Id& id)
   return nullptr;
 }
 
-}  // namespace yarbo
+} // namespace yarbo

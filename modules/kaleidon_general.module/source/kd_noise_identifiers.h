@@ -13,7 +13,7 @@ struct NoiseIdentifierInfo
 {
   Id _id;
   const char* _glslName;
-  UInt32 _keptFlags;  // the KALEIDON_NOISE_FLAGS that survive the correction
+  UInt32 _keptFlags; // the KALEIDON_NOISE_FLAGS that survive the correction
 };
 
 // The 33 accepted identifiers in match order.
@@ -22,4 +22,4 @@ std::span<const NoiseIdentifierInfo> GetNoiseIdentifiers();
 // The row of `id` by `Id` equality, or null for an identifier the generator does not know.
 const NoiseIdentifierInfo* FindNoiseIdentifier(const Id& id);
 
-}  // namespace yarbo
+} // namespace yarbo
