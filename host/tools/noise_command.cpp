@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "host/errors.h"
 #include "host/runtime.h"
-#include "host/text.h"
-#include "kd_noise_call.h"
-#include "kd_noise_closure.h"
-#include "kd_noise_code.h"
-#include "yarbo/system_interface.h"
+#include "host/tools/module_path.h"
+#include "host/tools/noise_module_session.h"
+#include "yarbo/kd_programfactory_noise.h"
 #include "yarbo/text_interface.h"
 
 namespace yarbo::host {
@@ -31,7 +31,7 @@ struct Options
 {
   const char* identifier = nullptr;
   UInt32 flags = 0;
-  Bool compatibilityMode = true;
+  const char* className = "r18_compatibility";
   UInt32 noiseDataMode = 3;
   std::string_view target = "float value";
   std::string_view arguments = "data, p";
@@ -88,12 +88,9 @@ int ParseOptions(int argc, char** argv, Options& options, std::FILE* err)
     }
     else if (arg == "--class")
     {
-      if (std::strcmp(value, "r18_compatibility") == 0)
-        options.compatibilityMode = true;
-      else if (std::strcmp(value, "future_version") == 0)
-        options.compatibilityMode = false;
-      else
+      if (std::strcmp(value, "r18_compatibility") != 0 && std::strcmp(value, "future_version") != 0)
         return UsageError(err, "--class is r18_compatibility or future_version", value);
+      options.className = value;
     }
     else if (arg == "--target")
       options.target = value;
@@ -115,15 +112,38 @@ CString Text(std::string_view text)
 
 int Report(std::FILE* err, const Error& error)
 {
-  const ErrorData* data = error.GetData();
-  std::fprintf(err, "yarbo-host noise: %s\n", data ? ToUtf8(data->_message).c_str() : "failed");
-  SystemInterface::SetCurrentError(Error());
+  std::string storage;
+  const std::string_view message = ErrorMessageView(error, storage);
+  std::fprintf(err, "yarbo-host noise: %s\n", message.empty() ? "failed" : std::string(message).c_str());
   return 1;
+}
+
+// The statement and the closure's code, written by `noise`.
+int Generate(const ObjectHeader* noise, const Options& options, std::FILE* out, std::FILE* err)
+{
+  const Id noiseId = MakeId(options.identifier);
+  UInt32 flags = options.flags;
+  const Result<CString> statement = KaleidonNoiseInterface::ProgramFactoryAddNoiseCall(
+    noise, noiseId, flags, Text(options.target), Text(options.arguments));
+  if (!statement.IsOk())
+    return Report(err, statement.GetError());
+  NoiseFunctionSet set;
+  if (const Result<void> r = KaleidonNoiseInterface::ProgramFactoryAddNoiseFunction(noise, set, noiseId, flags);
+      !r.IsOk())
+    return Report(err, r.GetError());
+  CString code;
+  KaleidonNoiseInterface::ProgramFactoryAddNoiseCode(noise, set, options.noiseDataMode, code);
+  const std::string_view call = statement.GetValue().GetView();
+  const std::string_view glsl = code.GetView();
+  std::fwrite(call.data(), 1, call.size(), out);
+  std::fputc('\n', out);
+  std::fwrite(glsl.data(), 1, glsl.size(), out);
+  return 0;
 }
 
 } // namespace
 
-int RunNoiseCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
+int RunNoiseCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const char* modulePath)
 {
   StartHostRuntime();
   Options options;
@@ -134,28 +154,15 @@ int RunNoiseCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
     std::fputs(kUsage, out);
     return 0;
   }
-  const Id noiseId = MakeId(options.identifier);
-  UInt32 flags = options.flags;
-  const Result<CString> statement =
-    ProgramFactoryAddNoiseCall(noiseId, flags, Text(options.target), Text(options.arguments));
-  if (!statement.IsOk())
-    return Report(err, statement.GetError());
-  NoiseFunctionSet set;
-  if (const Result<void> r = ProgramFactoryAddNoiseFunction(set, noiseId, flags); !r.IsOk())
-    return Report(err, r.GetError());
-  CString code;
-  ProgramFactoryAddNoiseCode(options.compatibilityMode, set, options.noiseDataMode, code);
-  const std::string_view call = statement.GetValue().GetView();
-  const std::string_view glsl = code.GetView();
-  std::fwrite(call.data(), 1, call.size(), out);
-  std::fputc('\n', out);
-  std::fwrite(glsl.data(), 1, glsl.size(), out);
-  return 0;
+  NoiseModuleSession session;
+  if (const Result<void> opened = session.Open(modulePath, options.className); !opened.IsOk())
+    return Report(err, opened.GetError());
+  return Generate(session.GetNoise(), options, out, err);
 }
 
 int RunNoiseCommand(int argc, char** argv)
 {
-  return RunNoiseCommand(argc, argv, stdout, stderr);
+  return RunNoiseCommand(argc, argv, stdout, stderr, DefaultModulePath().c_str());
 }
 
 } // namespace yarbo::host

@@ -4,7 +4,8 @@
 //     [--data-mode N] [--target TEXT] [--args TEXT]
 //
 // Prints the call statement (with the flags corrected to the variants the identifier has), a
-// blank line, then the declarations and definitions of the statement's closure.
+// blank line, then the declarations and definitions of the statement's closure, all written by
+// an object of the noise class that the loaded module publishes.
 #pragma once
 
 #include <cstdio>
@@ -12,11 +13,12 @@
 namespace yarbo::host {
 
 // argv[0] is the command's name ("noise"), the identifier and the options follow. Returns the
-// exit status: 0 on success, 1 when the generator refuses the identifier (its message goes to
-// stderr), 2 for a malformed command line.
+// exit status: 0 on success, 1 when the module cannot be had or the generator refuses the
+// identifier (the message goes to stderr), 2 for a malformed command line. Uses the module of
+// the tool's build tree.
 int RunNoiseCommand(int argc, char** argv);
 
-// The same, writing to `out` and `err`.
-int RunNoiseCommand(int argc, char** argv, std::FILE* out, std::FILE* err);
+// The same with the module at `modulePath`, writing to `out` and `err`.
+int RunNoiseCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const char* modulePath);
 
 } // namespace yarbo::host

@@ -10,7 +10,9 @@
 
 #include "host/errors.h"
 #include "host/runtime.h"
-#include "kd_noise_texture.h"
+#include "host/tools/module_path.h"
+#include "host/tools/noise_module_session.h"
+#include "yarbo/kd_programfactory_noise.h"
 #include "yarbo/system_interface.h"
 
 namespace yarbo::host {
@@ -34,7 +36,7 @@ constexpr const char* kUsage =
 struct Options
 {
   const char* out = nullptr;
-  Bool compatibilityMode = true;
+  const char* className = "r18_compatibility";
   Int width = 256;
   UInt32 noiseDataMode = 3;
   std::optional<Int> rowPitch; // derived when not given
@@ -112,12 +114,9 @@ int ParseOptions(int argc, char** argv, Options& options)
       options.out = value;
     else if (std::strcmp(option, "--class") == 0)
     {
-      if (std::strcmp(value, "r18_compatibility") == 0)
-        options.compatibilityMode = true;
-      else if (std::strcmp(value, "future_version") == 0)
-        options.compatibilityMode = false;
-      else
+      if (std::strcmp(value, "r18_compatibility") != 0 && std::strcmp(value, "future_version") != 0)
         return UsageError("unknown class", value);
+      options.className = value;
     }
     else if (std::strcmp(option, "--width") == 0 && ParseInt(value, number))
       options.width = number;
@@ -187,7 +186,7 @@ int Fail(const Error& error)
   return 1;
 }
 
-int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet& fbmTables)
+int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet& fbmTables, const char* modulePath)
 {
   const Int rowPitch = options.rowPitch.value_or(DerivedRowPitch(options));
   const Int needed = NeededRows(layers, options);
@@ -212,8 +211,11 @@ int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet&
     std::fprintf(stderr, "yarbo-host texture: out of memory for %lld bytes\n", static_cast<long long>(bytes));
     return 1;
   }
-  const Result<void> r =
-    InitNoiseData(options.compatibilityMode, options.width, options.noiseDataMode, rowPitch, layers, fbmTables, texels);
+  NoiseModuleSession session;
+  Result<void> r = session.Open(modulePath, options.className);
+  if (r.IsOk())
+    r = KaleidonNoiseInterface::ProgramFactoryInitNoiseData(session.GetNoise(), options.width, options.noiseDataMode,
+                                                            rowPitch, layers, fbmTables, texels);
   Bool written = false;
   if (r.IsOk())
   {
@@ -231,7 +233,7 @@ int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet&
 
 } // namespace
 
-int RunTextureCommand(int argc, char** argv)
+int RunTextureCommand(int argc, char** argv, const char* modulePath)
 {
   StartHostRuntime();
   Options options;
@@ -245,9 +247,14 @@ int RunTextureCommand(int argc, char** argv)
   for (const FbmTableEntry& table : options.fbmTables)
     if (const auto r = fbmTables.Insert(table); !r.IsOk())
       return Fail(r.GetError());
-  const int status = Fill(options, layers, fbmTables);
+  const int status = Fill(options, layers, fbmTables, modulePath);
   SystemInterface::SetCurrentError(Error());
   return status;
+}
+
+int RunTextureCommand(int argc, char** argv)
+{
+  return RunTextureCommand(argc, argv, DefaultModulePath().c_str());
 }
 
 } // namespace yarbo::host

@@ -8,7 +8,12 @@
 namespace yarbo::host {
 
 // argv[0] is the command's name ("texture"), the options follow. Returns the exit status:
-// 0 on success, 1 when the fill or the file fails, 2 for a malformed command line.
+// 0 on success, 1 when the module cannot be had or the fill or the file fails, 2 for a
+// malformed command line. The fill is made by an object of the noise class that the module of
+// the tool's build tree publishes.
 int RunTextureCommand(int argc, char** argv);
+
+// The same with the module at `modulePath`.
+int RunTextureCommand(int argc, char** argv, const char* modulePath);
 
 } // namespace yarbo::host

@@ -1,14 +1,23 @@
 // `yarbo-host noise`: the statement, a blank line and the closure's code; the defaults; the
-// module's message for an unknown identifier; malformed command lines.
+// module's message for an unknown identifier; malformed command lines; the module reached
+// through the noise registry only, a clear error without it, nothing left behind.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "host/loader.h"
 #include "host/tools/noise_command.h"
+#include "host/tools/noise_module_session.h"
 #include "kd_noise_closure.h"
 #include "kd_noise_code.h"
+#include "tests/harness/live_blocks.h"
+#include "tests/harness/tool_process.h"
+#include "tests/module_frame/module_under_test.h"
+#include "yarbo/kd_programfactory_noise.h"
+#include "yarbo/primary_datatypes.h"
+#include "yarbo/text_interface.h"
 
 namespace yarbo {
 namespace {
@@ -20,17 +29,16 @@ struct CommandRun
   std::string err;
 };
 
-std::string ReadAll(std::FILE* file)
+// The built tool, as a process of its own.
+CommandRun RunCommand(std::vector<std::string> args)
 {
-  std::string text;
-  std::rewind(file);
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-    text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
+  args.insert(args.begin(), "noise");
+  const testing::ToolProcessRun run = testing::RunToolProcess(YARBO_TEST_TOOL, args);
+  return {run._status, run._out, run._err};
 }
 
-CommandRun RunCommand(std::vector<std::string> args)
+// The command in this process, with the module at `modulePath`.
+CommandRun RunInProcess(std::vector<std::string> args, const char* modulePath)
 {
   args.insert(args.begin(), "noise");
   std::vector<char*> argv;
@@ -38,8 +46,8 @@ CommandRun RunCommand(std::vector<std::string> args)
     argv.push_back(a.data());
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int status = host::RunNoiseCommand(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, ReadAll(out), ReadAll(err)};
+  const int status = host::RunNoiseCommand(static_cast<int>(argv.size()), argv.data(), out, err, modulePath);
+  return {status, testing::ReadWhole(out), testing::ReadWhole(err)};
 }
 
 std::string Code(Bool compat, const char* identifier, UInt32 flags, UInt32 mode)
@@ -101,6 +109,124 @@ TEST(NoiseCommandTest, RejectsMalformedCommandLines)
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
   }
+}
+
+// The output, from objects the test takes from the module's noise registry itself.
+struct ModuleCase
+{
+  const char* _class;
+  const char* _identifier;
+  UInt32 _flags;
+  UInt32 _mode;
+};
+
+constexpr ModuleCase kModuleCases[] = {
+  {"r18_compatibility", "net.yarbo.kaleidon.noise.turbulence4d", 3, 3},
+  {"future_version", "net.yarbo.kaleidon.noise.turbulence4d", 3, 3},
+  {"r18_compatibility", "net.yarbo.kaleidon.noise.snoise4d", 2, 0},
+  {"future_version", "net.yarbo.kaleidon.noise.ridgedmultifractal3d", 1, 4},
+  {"future_version", "net.yarbo.render.rendernoiseclass.electric", 0, 2},
+};
+
+CString MakeText(std::string_view text)
+{
+  return CStringInterface::Create(text.data(), static_cast<Int>(text.size()), YARBO_HERE).GetValue();
+}
+
+std::string OutputOfModuleObject(const ModuleCase& c)
+{
+  const Registry* registry = host::FindRegistryById(MakeId("net.yarbo.kaleidon.registry.kaleidonnoiseclasses"));
+  const std::string classId = std::string("net.yarbo.kaleidon.kaleidonnoiseclass.") + c._class;
+  DataType type = nullptr;
+  const void* value = registry ? host::FindEntry(registry, MakeId(classId), &type) : nullptr;
+  if (!value || type->_id != kClassReferenceTypeId)
+  {
+    ADD_FAILURE() << "the module publishes no class " << classId;
+    return {};
+  }
+  Result<ObjectRef> created = ClassInterface::Create(*static_cast<const ClassObject* const*>(value), YARBO_HERE);
+  EXPECT_TRUE(created.IsOk());
+  const ObjectHeader* noise = created.GetValue().Get();
+  UInt32 flags = c._flags;
+  const Result<CString> call = KaleidonNoiseInterface::ProgramFactoryAddNoiseCall(
+    noise, MakeId(c._identifier), flags, MakeText("vec2 n"), MakeText("data, q, 3.0"));
+  EXPECT_TRUE(call.IsOk());
+  NoiseFunctionSet functions;
+  EXPECT_TRUE(
+    KaleidonNoiseInterface::ProgramFactoryAddNoiseFunction(noise, functions, MakeId(c._identifier), flags).IsOk());
+  CString code;
+  KaleidonNoiseInterface::ProgramFactoryAddNoiseCode(noise, functions, c._mode, code);
+  return std::string(call.GetValue().GetView()) + "\n" + std::string(code.GetView());
+}
+
+TEST(NoiseCommandTest, PrintsWhatTheObjectOfTheModulesNoiseClassWrites)
+{
+  YARBO_LOAD_TEST_MODULE(module);
+  std::vector<std::string> outputs;
+  for (const ModuleCase& c : kModuleCases)
+  {
+    SCOPED_TRACE(std::string(c._class) + " " + c._identifier);
+    const CommandRun run =
+      RunCommand({c._identifier, "--class", c._class, "--flags", std::to_string(c._flags), "--data-mode",
+                  std::to_string(c._mode), "--target", "vec2 n", "--args", "data, q, 3.0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, OutputOfModuleObject(c));
+    outputs.push_back(run.out);
+  }
+  EXPECT_NE(outputs[0], outputs[1]) << "the two classes write different code for turbulence4d";
+}
+
+TEST(NoiseCommandTest, AMissingOrUnloadableModuleIsAClearErrorAndExitsNonZero)
+{
+  const std::string notAnObject = ::testing::TempDir() + "noise_command_test_not_a_module.so";
+  if (std::FILE* file = std::fopen(notAnObject.c_str(), "w"))
+  {
+    std::fputs("not a shared object\n", file);
+    std::fclose(file);
+  }
+  struct Case
+  {
+    std::string path;
+    std::string message;
+  };
+  const Case kCases[] = {
+    {"/nonexistent/kaleidon_general.so", "cannot load module /nonexistent/kaleidon_general.so: "},
+    {notAnObject, "cannot load module " + notAnObject + ": "},
+    {YARBO_FIXTURE_NO_EXPORT, std::string(YARBO_FIXTURE_NO_EXPORT) + " is no yarbo module: it exports no g_yarbo"},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.path);
+    const CommandRun run = RunInProcess({"net.yarbo.kaleidon.noise.snoise3d"}, c.path.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("yarbo-host noise: " + c.message, 0), 0u) << run.err;
+    EXPECT_EQ(host::GetLoadedModuleCount(), 0);
+  }
+  std::remove(notAnObject.c_str());
+}
+
+TEST(NoiseCommandTest, WithoutTheModulesRegistryEntryThereIsNoNoiseObject)
+{
+  const Result<ObjectRef> created = host::CreateNoiseObject("r18_compatibility");
+  ASSERT_FALSE(created.IsOk());
+  EXPECT_EQ(testing::ErrorText(created.GetError()),
+            "no noise class net.yarbo.kaleidon.kaleidonnoiseclass.r18_compatibility in registry "
+            "net.yarbo.kaleidon.registry.kaleidonnoiseclasses");
+  SystemInterface::SetCurrentError(Error());
+}
+
+// After the test that loads the module through the test's own means: in a sanitizer build a
+// test binary run as a whole loads it once, and this test is then skipped.
+TEST(NoiseCommandTest, InThisProcessLeavesNoModuleAndNoBlockBehind)
+{
+  YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();
+  const Int before = testing::LiveBlocksWithFreshRegistries();
+  const CommandRun run = RunInProcess({"net.yarbo.kaleidon.noise.fbm4d", "--flags", "2"}, YARBO_TEST_MODULE);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "float value = Fbm4dR(data, p); \n\n" + Code(true, "net.yarbo.kaleidon.noise.fbm4d", 2, 3));
+  EXPECT_EQ(host::GetLoadedModuleCount(), 0);
+  EXPECT_EQ(testing::LiveBlocksWithFreshRegistries(), before);
 }
 
 } // namespace

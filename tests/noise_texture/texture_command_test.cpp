@@ -7,8 +7,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "host/loader.h"
 #include "host/tools/texture_command.h"
 #include "kd_noise_texture.h"
+#include "tests/harness/live_blocks.h"
+#include "tests/harness/tool_process.h"
+#include "tests/module_frame/module_under_test.h"
 
 namespace yarbo::host {
 namespace {
@@ -20,7 +24,16 @@ struct CommandOutcome
   std::string err;
 };
 
+// The built tool, as a process of its own.
 CommandOutcome RunCommand(std::vector<std::string> args)
+{
+  args.insert(args.begin(), "texture");
+  const testing::ToolProcessRun run = testing::RunToolProcess(YARBO_TEST_TOOL, args);
+  return {run._status, run._out, run._err};
+}
+
+// The command in this process, with the module at `modulePath`.
+CommandOutcome RunInProcess(std::vector<std::string> args, const char* modulePath)
 {
   args.insert(args.begin(), "texture");
   std::vector<char*> argv;
@@ -28,7 +41,7 @@ CommandOutcome RunCommand(std::vector<std::string> args)
     argv.push_back(a.data());
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  const int status = RunTextureCommand(static_cast<int>(argv.size()), argv.data());
+  const int status = RunTextureCommand(static_cast<int>(argv.size()), argv.data(), modulePath);
   std::string out = ::testing::internal::GetCapturedStdout();
   std::string err = ::testing::internal::GetCapturedStderr();
   return {status, out, err};
@@ -149,6 +162,42 @@ TEST_F(TextureCommandTest, AnUnwritableFileIsAnError)
   const CommandOutcome o = RunCommand({"--out", ::testing::TempDir() + "no/such/directory/texture.bin"});
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("cannot write"), std::string::npos) << o.err;
+}
+
+TEST_F(TextureCommandTest, AMissingOrUnloadableModuleIsAClearErrorAndWritesNoFile)
+{
+  struct Case
+  {
+    const char* path;
+    std::string message;
+  };
+  const Case kCases[] = {
+    {"/nonexistent/kaleidon_general.so", "cannot load module /nonexistent/kaleidon_general.so: "},
+    {YARBO_FIXTURE_NO_EXPORT, std::string(YARBO_FIXTURE_NO_EXPORT) + " is no yarbo module: it exports no g_yarbo"},
+  };
+  for (const Case& c : kCases)
+  {
+    SCOPED_TRACE(c.path);
+    const CommandOutcome o = RunInProcess({"--out", _path, "--layer", "1:8"}, c.path);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.rfind("yarbo-host texture: " + c.message, 0), 0u) << o.err;
+    EXPECT_FALSE(OutputExists());
+    EXPECT_EQ(host::GetLoadedModuleCount(), 0);
+  }
+}
+
+// In a sanitizer build a test binary run as a whole loads the module once: this is its only
+// test that does.
+TEST_F(TextureCommandTest, InThisProcessLeavesNoModuleAndNoBlockBehind)
+{
+  YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();
+  const Int before = testing::LiveBlocksWithFreshRegistries();
+  const CommandOutcome o = RunInProcess(
+    {"--out", _path, "--class", "future_version", "--layer", "3:6", "--fbm", "2:0.5:6"}, YARBO_TEST_MODULE);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadOutput(), DirectFill(false, 256, 3, 4096, 4, {{3, 6}}, {{2.0f, 0.5f, 6}}));
+  EXPECT_EQ(host::GetLoadedModuleCount(), 0);
+  EXPECT_EQ(testing::LiveBlocksWithFreshRegistries(), before);
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+// Live blocks with the host's registries back in their state at start. Registries that a
+// module defines outlive its unload (see host/loader.h), so what a module or a command leaves
+// behind shows as the difference of two counts:
+//
+//   const Int before = LiveBlocksWithFreshRegistries();
+//   ... load, use and unload the module ...
+//   EXPECT_EQ(LiveBlocksWithFreshRegistries(), before);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "host/allocator.h"
+#include "host/object_system.h"
+#include "host/registries.h"
+
+namespace yarbo::testing {
+
+inline Int LiveBlocksWithFreshRegistries()
+{
+  host::DestroyAllRegistries();
+  EXPECT_TRUE(host::StartHostRegistries().IsOk());
+  return host::GetLiveBlockCount();
+}
+
+} // namespace yarbo::testing
