@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds, then runs the host tool: ./run.sh [yarbo-host arguments...]
+# Installs what the build needs when it is missing, configures and builds the module and the
+# host tool, then runs the tool: ./run.sh [yarbo-host arguments...]
 set -euo pipefail
 cd "$(dirname "$0")"
-cmake --preset default >/dev/null
-cmake --build --preset default >/dev/null
-exec build/default/host/yarbo-host "$@"
+scripts/ensure-packages build
+cmake --preset tool >/dev/null
+cmake --build --preset tool >/dev/null
+exec build/tool/host/tools/yarbo-host "$@"

@@ -1,7 +1,7 @@
 // The main of every benchmark: the host runtime is up before any benchmark runs.
 #include <benchmark/benchmark.h>
 
-#include "host/allocator.h"
+#include "host/memory/allocator.h"
 #include "host/runtime.h"
 
 int main(int argc, char** argv)

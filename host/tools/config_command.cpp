@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/configuration.h"
+#include "host/loader/configuration.h"
 
 namespace yarbo::host {
 

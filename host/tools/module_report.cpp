@@ -1,7 +1,7 @@
 #include "host/tools/module_report.h"
 
-#include "host/record_walk.h"
-#include "host/registries.h"
+#include "host/loader/record_walk.h"
+#include "host/registry/registries.h"
 
 namespace yarbo::host {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/errors.h"
+#include "host/errors/errors.h"
 #include "host/runtime.h"
 #include "host/tools/module_path.h"
 #include "host/tools/noise_module_session.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "host/errors.h"
-#include "host/loader.h"
-#include "host/registries.h"
+#include "host/errors/errors.h"
+#include "host/loader/loader.h"
+#include "host/registry/registries.h"
 #include "yarbo/class_interface.h"
 #include "yarbo/primary_datatypes.h"
 

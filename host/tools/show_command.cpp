@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "host/allocator.h"
-#include "host/errors.h"
-#include "host/loader.h"
-#include "host/object_system.h"
-#include "host/registries.h"
+#include "host/memory/allocator.h"
+#include "host/errors/errors.h"
+#include "host/loader/loader.h"
+#include "host/objects/object_system.h"
+#include "host/registry/registries.h"
 #include "host/tools/module_path.h"
 #include "host/tools/module_report.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/errors.h"
+#include "host/errors/errors.h"
 #include "host/runtime.h"
 #include "host/tools/module_path.h"
 #include "host/tools/noise_module_session.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "host/allocator.h"
+#include "host/memory/allocator.h"
 #include "yarbo/system_interface.h"
 
 namespace yarbo {

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "host/console.h"
+#include "host/text/console.h"
 #include "tests/core/unresolved_slot.h"
 #include "yarbo/config.h"
 #include "yarbo/diagnostics.h"

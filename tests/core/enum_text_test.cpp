@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/text.h"
+#include "host/text/text.h"
 #include "yarbo/text_interface.h"
 
 namespace yarbo {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/text.h"
+#include "host/text/text.h"
 #include "yarbo/string_conversion_interface.h"
 #include "yarbo/system_interface.h"
 

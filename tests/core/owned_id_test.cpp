@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/allocator.h"
+#include "host/memory/allocator.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/owned_id.h"
 

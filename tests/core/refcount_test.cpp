@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/allocator.h"
+#include "host/memory/allocator.h"
 #include "yarbo/refcount.h"
 #include "yarbo/system_interface.h"
 

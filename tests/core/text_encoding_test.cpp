@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/text.h"
+#include "host/text/text.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/text_interface.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/allocator.h"
+#include "host/memory/allocator.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/text_interface.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/console.h"
+#include "host/text/console.h"
 #include "tests/core/unresolved_slot.h"
 #include "yarbo/noise_interface.h"
 #include "yarbo/string_conversion_interface.h"

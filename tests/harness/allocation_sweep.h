@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "host/allocator.h"
+#include "host/memory/allocator.h"
 #include "yarbo/system_interface.h"
 
 namespace yarbo::testing {

@@ -1,5 +1,5 @@
 // Live blocks with the host's registries back in their state at start. Registries that a
-// module defines outlive its unload (see host/loader.h), so what a module or a command leaves
+// module defines outlive its unload (see host/loader/loader.h), so what a module or a command leaves
 // behind shows as the difference of two counts:
 //
 //   const Int before = LiveBlocksWithFreshRegistries();
@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/allocator.h"
-#include "host/object_system.h"
-#include "host/registries.h"
+#include "host/memory/allocator.h"
+#include "host/objects/object_system.h"
+#include "host/registry/registries.h"
 
 namespace yarbo::testing {
 

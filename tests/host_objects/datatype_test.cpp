@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/datatypes.h"
-#include "host/text.h"
+#include "host/registry/datatypes.h"
+#include "host/text/text.h"
 #include "tests/host_objects/test_classes.h"
 #include "yarbo/owned_id.h"
 #include "yarbo/primary_datatypes.h"

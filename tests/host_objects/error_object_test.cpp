@@ -3,13 +3,13 @@
 #include <cstring>
 #include <thread>
 
-#include "host/allocator.h"
-#include "host/classes.h"
-#include "host/console.h"
-#include "host/error_object_class.h"
-#include "host/errors.h"
-#include "host/registries.h"
-#include "host/text.h"
+#include "host/memory/allocator.h"
+#include "host/objects/classes.h"
+#include "host/text/console.h"
+#include "host/errors/error_object_class.h"
+#include "host/errors/errors.h"
+#include "host/registry/registries.h"
+#include "host/text/text.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/error_interface.h"
 #include "yarbo/unresolved.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "host/error_object_class.h"
-#include "host/errors.h"
-#include "host/text.h"
+#include "host/errors/error_object_class.h"
+#include "host/errors/errors.h"
+#include "host/text/text.h"
 #include "tests/host_objects/test_classes.h"
 #include "yarbo/error_interface.h"
 #include "yarbo/text_interface.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/interfaces.h"
+#include "host/objects/interfaces.h"
 #include "tests/host_objects/test_classes.h"
 #include "yarbo/error_interface.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/console.h"
+#include "host/text/console.h"
 #include "yarbo/datatype.h"
 #include "yarbo/primary_datatypes.h"
 #include "yarbo/system_interface.h"

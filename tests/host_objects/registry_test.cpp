@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/datatypes.h"
-#include "host/errors.h"
-#include "host/object_system.h"
-#include "host/registries.h"
+#include "host/registry/datatypes.h"
+#include "host/errors/errors.h"
+#include "host/objects/object_system.h"
+#include "host/registry/registries.h"
 #include "tests/harness/allocation_sweep.h"
 #include "tests/host_objects/test_classes.h"
 #include "yarbo/primary_datatypes.h"

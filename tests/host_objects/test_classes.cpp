@@ -4,8 +4,8 @@
 
 #include <mutex>
 
-#include "host/errors.h"
-#include "host/interfaces.h"
+#include "host/errors/errors.h"
+#include "host/objects/interfaces.h"
 
 namespace yarbo::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/classes.h"
+#include "host/objects/classes.h"
 #include "yarbo/object_interface.h"
 
 namespace yarbo::testing {
@@ -23,7 +23,7 @@ YARBO_VIRTUAL_INTERFACE(TestCounterInterface, "net.yarbo.test.interface.counter"
 YARBO_VIRTUAL_INTERFACE(TestNamedInterface, "net.yarbo.test.interface.named", const ObjectHeader*,
                         YARBO_TEST_NAMED_METHODS)
 
-// An interface declaration record of `id` (see host/interfaces.h for what the host reads).
+// An interface declaration record of `id` (see host/objects/interfaces.h for what the host reads).
 InterfaceDeclaration MakeDeclaration(const Id& id, const char* names, Int methodCount = 0, const Id* bases = nullptr,
                                      Int baseCount = 0);
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/configuration.h"
-#include "host/console.h"
-#include "host/errors.h"
-#include "host/loader.h"
-#include "host/registries.h"
+#include "host/loader/configuration.h"
+#include "host/text/console.h"
+#include "host/errors/errors.h"
+#include "host/loader/loader.h"
+#include "host/registry/registries.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/definitions.h"
 #include "yarbo/lazy_datatype.h"

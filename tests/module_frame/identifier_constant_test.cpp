@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "host/allocator.h"
+#include "host/memory/allocator.h"
 #include "tests/module_frame/module_under_test.h"
 
 namespace yarbo::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/console.h"
+#include "host/text/console.h"
 #include "host/runtime.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/definitions.h"

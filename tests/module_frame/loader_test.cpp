@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "host/allocator.h"
-#include "host/configuration.h"
-#include "host/object_system.h"
-#include "host/registries.h"
+#include "host/memory/allocator.h"
+#include "host/loader/configuration.h"
+#include "host/objects/object_system.h"
+#include "host/registry/registries.h"
 #include "host/runtime.h"
 #include "tests/module_frame/module_under_test.h"
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/errors.h"
-#include "host/loader.h"
-#include "host/record_walk.h"
+#include "host/errors/errors.h"
+#include "host/loader/loader.h"
+#include "host/loader/record_walk.h"
 
 namespace yarbo::testing {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "host/record_walk.h"
+#include "host/loader/record_walk.h"
 #include "yarbo/at_exit.h"
 #include "yarbo/binary_glue.h"
 #include "yarbo/definitions.h"

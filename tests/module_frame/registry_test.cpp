@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "host/registries.h"
+#include "host/registry/registries.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/definitions.h"
 #include "yarbo/primary_datatypes.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "host/allocator.h"
-#include "host/classes.h"
-#include "host/console.h"
-#include "host/interfaces.h"
-#include "host/object_system.h"
-#include "host/registries.h"
+#include "host/memory/allocator.h"
+#include "host/objects/classes.h"
+#include "host/text/console.h"
+#include "host/objects/interfaces.h"
+#include "host/objects/object_system.h"
+#include "host/registry/registries.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/definitions.h"
 #include "yarbo/kd_programfactory_noise.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "host/allocator.h"
-#include "host/classes.h"
-#include "host/errors.h"
-#include "host/interfaces.h"
-#include "host/registries.h"
+#include "host/memory/allocator.h"
+#include "host/objects/classes.h"
+#include "host/errors/errors.h"
+#include "host/objects/interfaces.h"
+#include "host/registry/registries.h"
 #include "kd_noise_classes.h"
 #include "kd_noise_component.h"
 #include "tests/harness/allocation_sweep.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/loader.h"
+#include "host/loader/loader.h"
 #include "host/tools/noise_command.h"
 #include "host/tools/noise_module_session.h"
 #include "kd_noise_closure.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/errors.h"
+#include "host/errors/errors.h"
 #include "kd_noise_call.h"
 #include "kd_noise_identifiers.h"
 #include "noise_test_support.h"

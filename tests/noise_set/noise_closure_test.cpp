@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/allocator.h"
+#include "host/memory/allocator.h"
 #include "kd_noise_closure.h"
 #include "kd_noise_identifiers.h"
 #include "noise_test_support.h"

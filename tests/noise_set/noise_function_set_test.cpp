@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/allocator.h"
+#include "host/memory/allocator.h"
 #include "noise_test_support.h"
 #include "tests/harness/allocation_sweep.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/errors.h"
+#include "host/errors/errors.h"
 #include "kd_noise_texture.h"
 #include "tests/noise_texture/texture_buffer.h"
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "host/loader.h"
+#include "host/loader/loader.h"
 #include "host/tools/texture_command.h"
 #include "kd_noise_texture.h"
 #include "tests/harness/live_blocks.h"

@@ -1,0 +1,67 @@
+#include "host/registry/datatypes.h"
+
+#include <atomic>
+
+#include "host/text/format.h"
+#include "yarbo/diagnostics.h"
+#include "yarbo/system_interface.h"
+
+namespace yarbo::host {
+
+void InitializeLazyDataType(LazyDataTypeHolder& holder, Bool report)
+{
+  if (holder._type)
+    return;
+  if (const DataTypeRecord* type = holder._creator ? holder._creator() : nullptr)
+  {
+    if (!IsPermanent(type))
+    {
+      auto* record = const_cast<DataTypeRecord*>(type);
+      record->_valueKind |= VALUEKIND_GLOBALLY_REFERENCED;
+      std::atomic_ref<Int>(CountWordOf(record)).store(kPermanentCount, std::memory_order_release);
+    }
+    holder._type = type;
+    return;
+  }
+  const Error error = MakeError(HostError::UnregisteredDataType, YARBO_HERE);
+  if (!report)
+    return;
+  const FormatArg arg(error);
+  const std::string line = FormatToUtf8("Error while initializing data type: @", &arg, 1);
+  DiagnosticOutput(OUTPUT_DIAGNOSTIC, line.c_str(), 0, nullptr);
+}
+
+Result<void> CopyValue(DataType type, void* destination, const void* source)
+{
+  if (!type || !destination || !source)
+    return MakeError(HostError::NullPtr, YARBO_HERE);
+  Result<void> result;
+  type->_operations._copyFrom(&result, type, destination, 0, source, 0, 1);
+  return result;
+}
+
+void DestroyValue(DataType type, void* value)
+{
+  if (type && value)
+    type->_operations._destruct(type, value, 0, 1);
+}
+
+void AcquireDataType(DataType type)
+{
+  AddReference(type);
+}
+
+void ReleaseDataType(DataType type)
+{
+  if (type)
+    (void)DropReference(type);
+}
+
+const DataTypeLibInterfaceTable kDataTypeLibTable = {
+  GetClassReferenceType,  GetComponentDescriptorType,
+  GetDataTypeType,        PrivateGetPrimaryDataTypeType,
+  InitializeLazyDataType, CopyValue,
+  DestroyValue,           ReleaseDataType,
+};
+
+} // namespace yarbo::host
