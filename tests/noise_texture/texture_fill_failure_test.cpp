@@ -57,6 +57,15 @@ const Refusal kRefusals[] = {
   {"layer rows beyond the addressable range",
    {false, 256, 3, Int{1} << 62, {{1, 8}}, {}},
    "row 3 at row pitch 4611686018427387904 lies beyond the addressable range"},
+  {"layer rows beyond the addressable range, own generator",
+   {true, 256, 3, Int{1} << 62, {{1, 8}}, {}},
+   "row 3 at row pitch 4611686018427387904 lies beyond the addressable range"},
+  {"second layer's last row beyond the addressable range, own generator",
+   {true, 256, 3, Int{3} << 59, {{1, 8}, {2, 8}}, {}},
+   "row 7 at row pitch 1729382256910270464 lies beyond the addressable range"},
+  {"second layer's last row beyond the addressable range",
+   {false, 256, 3, Int{3} << 59, {{1, 8}, {2, 8}}, {}},
+   "row 7 at row pitch 1729382256910270464 lies beyond the addressable range"},
 };
 
 TEST(TextureFillRefusalTest, RefusesArgumentsOutsideTheTextureBeforeWritingAnything)
