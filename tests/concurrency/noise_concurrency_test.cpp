@@ -85,7 +85,7 @@ std::string Generate(const ObjectHeader* noise, const SharedInputs& shared)
   constexpr Int kWidth = 256, kRowPitch = kWidth * 16, kRows = 9;
   std::vector<char> texels(kRows * kRowPitch);
   if (!KaleidonNoiseInterface::ProgramFactoryInitNoiseData(noise, kWidth, 2, kRowPitch, layers, fbmTables,
-                                                            texels.data())
+                                                           texels.data())
          .IsOk())
     return "fill failed";
   out.append(texels.begin(), texels.end());

@@ -186,6 +186,22 @@ void ExpectLines(const std::string& text, std::span<const Line> lines, const Var
   EXPECT_TRUE(text.starts_with(Holds(lines[0].when, v) ? lines[0].text : lines[1].text));
 }
 
+// The offset from corner `k` of a cell to the position: bit 0 of k chooses m.x (the upper
+// corner in x) over p.x, bit 1 m.y, bit 2 m.z; w is p.w in both planes of a 4D cell (the upper
+// plane steps p itself). Written "p" and, in 3D, "m" where every component is one of them.
+std::string CornerOffset(std::size_t k, bool threeD)
+{
+  if (k == 0)
+    return "p";
+  if (k == 7 && threeD)
+    return "m";
+  std::string offset = threeD ? "vec3(" : "vec4(";
+  for (int c = 0; c < 3; ++c)
+    offset += std::string((k >> c) & 1 ? "m." : "p.") + "xyz"[c] + ", ";
+  offset.resize(offset.size() - 2);
+  return offset + (threeD ? ")" : ", p.w)");
+}
+
 // The corner lines follow `after` in `corners` order, `indent` deep, the gradient accessor
 // taking gradientOffset plus the pair component; the step to the next plane, if any, stands
 // after the fourth.
@@ -202,11 +218,10 @@ void ExpectCorners(const std::string& text, std::string_view after, std::span<co
     const std::size_t end = text.find('\n', position);
     ASSERT_NE(end, std::string::npos);
     const std::string line = text.substr(position, end + 1 - position);
-    SCOPED_TRACE(line);
-    EXPECT_TRUE(line.starts_with(std::string(indent) + std::string(corners[k].accumulator) + " = dot("));
-    EXPECT_NE(
-      line.find(std::string(accessor) + "(data, gradientOffset + " + std::string(corners[k].pairComponent) + ")"),
-      std::string::npos);
+    EXPECT_EQ(line, std::string(indent) + std::string(corners[k].accumulator) + " = dot(" +
+                      CornerOffset(k, corners.size() == 8 && accessor == "GetGradient3D") + ", " +
+                      std::string(accessor) + "(data, gradientOffset + " + std::string(corners[k].pairComponent) +
+                      ")); \n");
     position = end + 1;
   }
 }

@@ -3,8 +3,8 @@
 
 #include <limits>
 
-#include "host/memory/allocator.h"
 #include "host/math/noise_tables.h"
+#include "host/memory/allocator.h"
 #include "tests/harness/allocation_sweep.h"
 #include "tests/noise_texture/fill_call.h"
 #include "tests/noise_texture/layer_reference.h"
