@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "host/errors/errors.h"
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
-#include "host/text/console.h"
 #include "host/objects/interfaces.h"
 #include "host/objects/object_system.h"
 #include "host/registry/registries.h"
+#include "host/text/console.h"
+#include "tests/harness/allocation_sweep.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/definitions.h"
 #include "yarbo/kd_programfactory_noise.h"
@@ -190,6 +192,68 @@ TEST(NoiseClasses, TheMethodTableHoldsTheFourMethodsInSlotOrder)
                                                                     texels.data())
                   .IsOk());
     EXPECT_EQ(texels[3], 225u);
+  }
+}
+
+// Every allocation of each slot's call failing in turn, through the loaded module's method
+// table: the statement and the code lose whole pieces at most, the closure and the texture
+// report out of memory or succeed, and nothing leaks.
+TEST(NoiseClasses, CallsThroughTheMethodTableUnderEveryAllocationFailureLeakNothing)
+{
+  YARBO_LOAD_TEST_MODULE(module);
+  for (const ClassRow& row : kClasses)
+  {
+    SCOPED_TRACE(row._id);
+    const ClassObject* cls = FindClass(kNoiseRegistryId, MakeId(row._id));
+    ASSERT_NE(cls, nullptr);
+    Result<ObjectRef> created = ClassInterface::Create(cls, YARBO_HERE);
+    ASSERT_TRUE(created.IsOk());
+    const ObjectHeader* noise = created.GetValue().Get();
+    const Id turbulence = MakeId("net.yarbo.kaleidon.noise.turbulence4d");
+    const CString target = MakeText("float n"), arguments = MakeText("data, p, 2.0");
+    const Id outOfMemory = GetHostErrorClassId(HostError::OutOfMemory);
+
+    const auto call = [&] {
+      UInt32 flags = 3;
+      return KaleidonNoiseInterface::ProgramFactoryAddNoiseCall(noise, turbulence, flags, target, arguments);
+    };
+    const std::string complete(call().GetValue().GetView());
+    testing::SweepAllocations(
+      [&] {
+        const Result<CString> statement = call();
+        ASSERT_TRUE(statement.IsOk());
+        EXPECT_LE(statement.GetValue().GetLength(), static_cast<Int>(complete.size()));
+      },
+      [](bool) {});
+
+    testing::SweepAllocations(
+      [&] {
+        NoiseFunctionSet functions;
+        const Result<void> added =
+          KaleidonNoiseInterface::ProgramFactoryAddNoiseFunction(noise, functions, turbulence, 3);
+        if (!added.IsOk())
+        {
+          EXPECT_TRUE(added.GetError().Is(outOfMemory));
+          return;
+        }
+        CString code;
+        KaleidonNoiseInterface::ProgramFactoryAddNoiseCode(noise, functions, 3, code);
+      },
+      [](bool) {});
+
+    constexpr Int kWidth = 256;
+    std::vector<UInt32> texels(8 * kWidth * 4);
+    NoiseLayerSet layers;
+    ASSERT_TRUE(layers.Insert(NoiseLayerEntry{1, 8}).IsOk());
+    ASSERT_TRUE(layers.Insert(NoiseLayerEntry{2, 4}).IsOk());
+    const FbmTableSet fbmTables;
+    testing::SweepAllocations(
+      [&] {
+        const Result<void> filled = KaleidonNoiseInterface::ProgramFactoryInitNoiseData(
+          noise, kWidth, 3, kWidth * 16, layers, fbmTables, texels.data());
+        EXPECT_TRUE(filled.IsOk() || filled.GetError().Is(outOfMemory));
+      },
+      [](bool) {});
   }
 }
 

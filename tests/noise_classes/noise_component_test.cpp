@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "host/errors/errors.h"
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
-#include "host/errors/errors.h"
 #include "host/objects/interfaces.h"
 #include "host/registry/registries.h"
 #include "kd_noise_classes.h"
@@ -329,6 +329,53 @@ TEST_F(NoiseComponentTest, RegistrationUnderAllocationFailuresLeavesNothingBehin
     },
     [](bool) {});
   EXPECT_GT(failures, 0);
+}
+
+// Building the class under every allocation failure: out of memory or the class, and nothing
+// leaked either way.
+TEST_F(NoiseComponentTest, ClassCreationUnderEveryAllocationFailureLeaksNothing)
+{
+  Result<ClassObject*> created(nullptr);
+  int failures = 0;
+  testing::SweepAllocations(
+    [&] {
+      created = CreateTestClass(YARBO_HERE, kTestClassId);
+      if (created.IsOk())
+        ReleaseClass(created.GetValue());
+    },
+    [&](bool faulted) {
+      if (!created.IsOk())
+      {
+        ++failures;
+        EXPECT_TRUE(faulted);
+        EXPECT_TRUE(created.GetError().Is(GetHostErrorClassId(HostError::OutOfMemory)));
+      }
+      created = Result<ClassObject*>(nullptr);
+    });
+  EXPECT_GT(failures, 0);
+}
+
+// A registry that refuses the class, under every allocation failure: an error that is also the
+// thread's current error once everything is taken back, and nothing of the class left.
+TEST_F(NoiseComponentTest, ARefusedEntryUnderEveryAllocationFailureReportsTheErrorItReturns)
+{
+  Registry* refusing = host::DefineRegistry(MakeId("net.yarbo.test.registry.uint32.sweep"),
+                                            DataTypeLibInterface::PrivateGetPrimaryDataTypeType(kUInt32TypeId));
+  ASSERT_NE(refusing, nullptr);
+  {
+    TestEntry warm;
+    ASSERT_FALSE(RegisterNoiseClass(warm._entry, refusing, ClassReferenceHolder).IsOk());
+  }
+  testing::SweepAllocations(
+    [&] {
+      TestEntry test;
+      const Result<void> r = RegisterNoiseClass(test._entry, refusing, ClassReferenceHolder);
+      ASSERT_FALSE(r.IsOk());
+      EXPECT_EQ(SystemInterface::GetCurrentError().Get(), r.GetError().Get());
+      EXPECT_EQ(ClassEntry(kTestClassId), nullptr);
+      EXPECT_EQ(test._entry._heldValue, nullptr);
+    },
+    [](bool) {});
 }
 
 } // namespace

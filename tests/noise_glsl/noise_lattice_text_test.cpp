@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kd_noise_emitters.h"
@@ -391,20 +392,33 @@ TEST(LatticeTextTest, ASharedOutputIsCopiedAndAFailedCopyLosesOnlyThatPiece)
 
 TEST(LatticeTextTest, EveryAllocationFailureLosesWholePiecesAndLeaksNothing)
 {
-  const std::string full = EmitToString([](CString& out) { EmitSNoise4d(true, out, 2, 2); });
-  std::string text;
-  testing::SweepAllocations(
-    [&] {
-      CString out;
-      EmitSNoise4d(true, out, 2, 2);
-      text = std::string(out.GetView());
-    },
-    [&](bool faulted) {
-      if (!faulted)
-        EXPECT_EQ(text, full);
-      else
-        EXPECT_TRUE(testing::IsFullTextWithLinesLeftOut(text, full)) << text;
-    });
+  using Emit = void (*)(CString&);
+  const std::pair<const char*, Emit> kEmitters[] = {
+    {"SNoise4dR, r18_compatibility, float", [](CString& out) { EmitSNoise4d(true, out, 2, 2); }},
+    {"SNoise4d, future_version, integer", [](CString& out) { EmitSNoise4d(false, out, 3, 0); }},
+    {"SNoise3d, r18_compatibility, integer", [](CString& out) { EmitSNoise3d(true, out, 3); }},
+    {"SNoise3d, r18_compatibility, float", [](CString& out) { EmitSNoise3d(true, out, 2); }},
+    {"SNoise3d, future_version, integer", [](CString& out) { EmitSNoise3d(false, out, 3); }},
+    {"SNoise3d, future_version, float", [](CString& out) { EmitSNoise3d(false, out, 0); }},
+  };
+  for (const auto& [name, emit] : kEmitters)
+  {
+    SCOPED_TRACE(name);
+    const std::string full = EmitToString(emit);
+    std::string text;
+    testing::SweepAllocations(
+      [&] {
+        CString out;
+        emit(out);
+        text = std::string(out.GetView());
+      },
+      [&](bool faulted) {
+        if (!faulted)
+          EXPECT_EQ(text, full);
+        else
+          EXPECT_TRUE(testing::IsFullTextWithLinesLeftOut(text, full)) << text;
+      });
+  }
 }
 
 } // namespace

@@ -222,6 +222,33 @@ TEST(NoiseCallTest, RefusesUnknownIdentifiersWithoutTouchingTheFlags)
   SystemInterface::SetCurrentError(Error());
 }
 
+// The unknown-identifier error under every allocation failure: still the illegal-argument error
+// (its message whenever it could be built), the thread's current error, the flags untouched.
+TEST(NoiseCallTest, TheUnknownIdentifierErrorUnderEveryAllocationFailure)
+{
+  const CString target = MakeText("t"), arguments = MakeText("a");
+  Result<CString> r = CString();
+  UInt32 flags = 0;
+  testing::SweepAllocations(
+    [&] {
+      flags = 5;
+      r = ProgramFactoryAddNoiseCall(MakeId("net.yarbo.kaleidon.noise.snoise5d"), flags, target, arguments);
+    },
+    [&](bool faulted) {
+      ASSERT_FALSE(r.IsOk());
+      EXPECT_EQ(flags, 5u);
+      EXPECT_EQ(r.GetError().GetClassId(), MakeId("net.yarbo.error.illegalargument"));
+      EXPECT_EQ(SystemInterface::GetCurrentError().Get(), r.GetError().Get());
+      std::string storage;
+      if (!faulted)
+      {
+        EXPECT_EQ(host::ErrorMessageView(r.GetError(), storage),
+                  "noise Id net.yarbo.kaleidon.noise.snoise5d is unknown");
+      }
+      r = CString();
+    });
+}
+
 // True when `text` is the concatenation of some of `pieces`, in their order.
 bool IsOrderedSelection(std::string_view text, const std::vector<std::string>& pieces, size_t from = 0)
 {

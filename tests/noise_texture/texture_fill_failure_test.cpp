@@ -87,6 +87,27 @@ TEST(TextureFillRefusalTest, RefusesArgumentsOutsideTheTextureBeforeWritingAnyth
   }
 }
 
+TEST(TextureFillRefusalTest, RefusalsUnderEveryAllocationFailureWriteNothingAndLeakNothing)
+{
+  for (const Refusal& refusal : kRefusals)
+  {
+    SCOPED_TRACE(refusal.name);
+    const FillSets sets(refusal.call);
+    TextureBuffer texture(4, 4096);
+    Result<void> r = Ok();
+    testing::SweepAllocations(
+      [&] { r = RunFill(refusal.call, sets, refusal.nullTexels ? nullptr : texture.GetData()); },
+      [&](bool) {
+        ASSERT_FALSE(r.IsOk());
+        EXPECT_TRUE(ErrorClass(r) == "net.yarbo.error.illegalargument" ||
+                    ErrorClass(r) == "net.yarbo.error.outofmemory")
+          << ErrorClass(r);
+        EXPECT_TRUE(texture.AllUntouched());
+        r = Ok();
+      });
+  }
+}
+
 TEST(TextureFillRefusalTest, ALaterRefusedEntryStopsTheCallBeforeEarlierOnesAreWritten)
 {
   for (Bool compat : {true, false})
