@@ -22,7 +22,8 @@ constexpr const char* kUsage =
   "  --class NAME      r18_compatibility (default) or future_version\n"
   "  --data-mode N     noise data mode (default 3: the integer form; 1, 3 and 4 are integer, others float)\n"
   "  --target TEXT     left-hand side of the statement (default \"float value\")\n"
-  "  --args TEXT       arguments of the call (default \"data, p\")\n";
+  "  --args TEXT       arguments of the call (default \"data, p\")\n"
+  "Numbers are decimal, or hexadecimal after 0x.\n";
 
 struct Options
 {

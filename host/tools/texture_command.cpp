@@ -33,7 +33,8 @@ constexpr const char* kUsage =
   "                                    fbm table's row)\n"
   "  --layer SEED:POWER                a noise layer, tables of 2^POWER entries (repeatable)\n"
   "  --fbm LACUNARITY:INCREMENT:SLOT   an fbm table in channel SLOT & 3 of row SLOT >> 2 (repeatable)\n"
-  "Layers and fbm tables enter their sets in the order given.\n";
+  "Layers and fbm tables enter their sets in the order given; a future_version layer of a POWER outside 0 to 16\n"
+  "is skipped and takes no rows. Whole numbers are decimal, or hexadecimal after 0x.\n";
 
 struct Options
 {

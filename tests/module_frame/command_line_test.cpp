@@ -89,8 +89,9 @@ struct ReadRow
   const char* _error; // the first line on err; null: read without error
 };
 
-// A command of three options, one operand and --help, read as the commands read theirs.
-std::string Read(std::vector<std::string> args, UInt32& flags, const char*& name, const char*& operand)
+// A command of three options, one operand and --help, read as the commands read theirs; the
+// operand points into `args`, which gain the command's name in front.
+std::string Read(std::vector<std::string>& args, UInt32& flags, const char*& name, const char*& operand)
 {
   args.insert(args.begin(), "try");
   std::vector<char*> argv;
@@ -135,7 +136,8 @@ TEST(CommandLine, UsageErrorsNameTheArgumentAtFault)
     UInt32 flags = 7;
     const char* name = nullptr;
     const char* operand = nullptr;
-    const std::string err = Read(row._args, flags, name, operand);
+    std::vector<std::string> args = row._args;
+    const std::string err = Read(args, flags, name, operand);
     if (!row._error)
       EXPECT_EQ(err, "");
     else
@@ -144,11 +146,13 @@ TEST(CommandLine, UsageErrorsNameTheArgumentAtFault)
   UInt32 flags = 7;
   const char* name = nullptr;
   const char* operand = nullptr;
-  EXPECT_EQ(Read({"--flags", "0x10", "--name", "two", "thing"}, flags, name, operand), "");
+  std::vector<std::string> args = {"--flags", "0x10", "--name", "two", "thing"};
+  EXPECT_EQ(Read(args, flags, name, operand), "");
   EXPECT_EQ(flags, 16u);
   EXPECT_STREQ(name, "two");
   EXPECT_STREQ(operand, "thing");
-  EXPECT_NE(Read({"--flags", "-1"}, flags, name, operand), "");
+  std::vector<std::string> refused = {"--flags", "-1"};
+  EXPECT_NE(Read(refused, flags, name, operand), "");
   EXPECT_EQ(flags, 16u) << "a refused value leaves the option as it was";
 }
 

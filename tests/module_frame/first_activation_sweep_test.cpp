@@ -12,8 +12,10 @@
 
 #include "host/loader/configuration.h"
 #include "host/objects/interfaces.h"
+#include "host/tools/show_command.h"
 #include "tests/harness/child_process_sweep.h"
 #include "tests/harness/live_blocks.h"
+#include "tests/harness/tool_process.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/kd_programfactory_noise.h"
 
@@ -100,6 +102,38 @@ TEST_P(FirstActivationSweep, RefusesWithOutOfMemoryOrActivatesAndLeavesNothingAf
     });
   // A first activation makes some 90 allocations, among them the growth of the host's tables.
   EXPECT_GT(steps, 80);
+}
+
+// `yarbo-host show` in the same state: every refusal is reported with something to read (an
+// out-of-memory error has no message, so its class identifier), on one line.
+TEST_P(FirstActivationSweep, TheShowCommandReportsEveryRefusalWithItsMessageOrClass)
+{
+  YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();
+  std::string command = "show";
+  std::string path = YARBO_TEST_MODULE;
+  char* argv[] = {command.data(), path.data(), nullptr};
+  std::FILE* out = nullptr;
+  std::FILE* err = nullptr;
+  int status = -1;
+  SweepAllocationsInChildProcesses(
+    GetParam(),
+    [&] {
+      out = std::tmpfile();
+      err = std::tmpfile();
+      status = host::RunShowCommand(2, argv, out, err);
+    },
+    [&](bool) {
+      (void)ReadWhole(out);
+      const std::string error = ReadWhole(err);
+      std::string wrong;
+      if (status != 0 && status != 1)
+        wrong += "status " + std::to_string(status) + "\n";
+      const std::string prefix = "yarbo-host: ";
+      if (!error.empty() &&
+          (!error.starts_with(prefix) || error.size() <= prefix.size() + 1 || error.find('\n') != error.size() - 1))
+        wrong += "the error reads \"" + error + "\"\n";
+      return wrong;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FirstActivationSweep,

@@ -2,7 +2,9 @@
 // symbol the module exports.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <elf.h>
 #include <fstream>
@@ -279,6 +281,16 @@ TEST(Loader, HandsTheModulesConfigurationToTheHostAndTakesItBackAtUnload)
   EXPECT_STREQ(glue._configuration[0]._name, "g_enableDebugBreak");
   EXPECT_STREQ(glue._configuration[1]._name, "g_enableParallelFor");
   EXPECT_EQ(countTables(), before + 1);
+  // Each table is listed with the binary that holds it: the program's, then the module's.
+  char program[PATH_MAX];
+  ASSERT_NE(realpath("/proc/self/exe", program), nullptr);
+  std::vector<std::string> binaries;
+  for (const host::ConfigurationEntry& entry : host::ListConfiguration())
+    if (entry._name == "g_enableDebugBreak")
+      binaries.push_back(entry._binary);
+  ASSERT_GE(binaries.size(), 2u);
+  EXPECT_EQ(binaries.front(), program);
+  EXPECT_EQ(binaries.back(), YARBO_TEST_MODULE);
   module.Unload();
   EXPECT_EQ(countTables(), before);
 }
