@@ -1,7 +1,11 @@
 #include "host/loader/configuration.h"
 
 #include <algorithm>
+#include <climits>
+#include <dlfcn.h>
+#include <link.h>
 #include <mutex>
+#include <stdlib.h>
 
 #include "host/errors/errors.h"
 #include "host/text/format.h"
@@ -15,6 +19,7 @@ struct Table
 {
   ConfigVariable* _variables;
   Int _count;
+  std::string _binary;
 };
 
 std::mutex g_mutex;
@@ -24,6 +29,20 @@ Error Refuse(HostError kind, std::string_view message, Int detail)
 {
   const FormatArg arg(detail);
   return CreateError(kind, YARBO_HERE, StringFromUtf8(FormatToUtf8(message, &arg, 1)));
+}
+
+// The file of the binary that holds `address`: the path a shared object was loaded by, the
+// executable's own path for the program; empty when the address lies in none.
+std::string BinaryHolding(const void* address)
+{
+  Dl_info info;
+  link_map* map = nullptr;
+  if (!dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
+    return {};
+  if (map->l_name && map->l_name[0])
+    return map->l_name;
+  char path[PATH_MAX];
+  return realpath("/proc/self/exe", path) ? std::string(path) : std::string(info.dli_fname ? info.dli_fname : "");
 }
 
 } // namespace
@@ -43,7 +62,7 @@ Result<void> RegisterConfiguration(ConfigVariable* variables, Int count)
   if (known != g_tables.end())
     known->_count = count;
   else
-    g_tables.push_back(Table{variables, count});
+    g_tables.push_back(Table{variables, count, BinaryHolding(variables)});
   return Ok();
 }
 
@@ -61,7 +80,7 @@ std::vector<ConfigurationEntry> ListConfiguration()
     for (Int i = 0; i < g_tables[t]._count; ++i)
     {
       const ConfigVariable& v = g_tables[t]._variables[i];
-      entries.push_back({v._name, v._help ? v._help : "", v._value, static_cast<Int>(t)});
+      entries.push_back({v._name, v._help ? v._help : "", v._value, static_cast<Int>(t), g_tables[t]._binary});
     }
   return entries;
 }

@@ -21,6 +21,9 @@ struct ConfigurationEntry
   std::string _help;
   Int _value; // read from the binary's variable when listed
   Int _table; // position of its table in registration order
+  // The file of the binary whose table holds the variable: the path a module was loaded by,
+  // the executable's own for the program's table.
+  std::string _binary;
 };
 
 // Every recorded variable, tables in registration order, variables in table order.

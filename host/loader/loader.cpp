@@ -1,17 +1,19 @@
 #include "host/loader/loader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <dlfcn.h>
 #include <mutex>
 #include <utility>
 
-#include "host/loader/configuration.h"
 #include "host/errors/errors.h"
-#include "host/text/format.h"
-#include "host/objects/interfaces.h"
+#include "host/loader/configuration.h"
 #include "host/loader/record_walk.h"
+#include "host/loader/shared_object_check.h"
+#include "host/objects/interfaces.h"
 #include "host/registry/registries.h"
 #include "host/runtime.h"
+#include "host/text/format.h"
 #include "yarbo/definitions.h"
 #include "yarbo/diagnostics.h"
 
@@ -328,12 +330,16 @@ Result<LoadedModule*> CheckAndActivate(ExportRecord& exported, std::string name,
 Result<LoadedModule*> LoadModule(const char* path, const LoadOptions& options)
 {
   StartHostRuntime();
+  if (Result<void> checked = CheckSharedObjectFile(path); !checked.IsOk())
+    return checked.GetError();
+  // The file checked, not one that `dlopen` would search for by a bare name.
+  const std::string file = std::strchr(path, '/') ? std::string(path) : "./" + std::string(path);
   std::lock_guard lock(g_mutex);
   // A module that is not mapped yet gets fresh statics, even at the address of one unloaded before.
-  void* mapped = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  void* mapped = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (mapped)
     dlclose(mapped);
-  void* handle = dlopen(path, kOpenFlags);
+  void* handle = dlopen(file.c_str(), kOpenFlags);
   if (!handle)
   {
     const char* reason = dlerror();

@@ -1,7 +1,9 @@
 // The module loader: loads a module's shared object, activates it and unloads it again.
 //
-// Load: `dlopen` (RTLD_NOW | RTLD_LOCAL; in sanitizer builds also RTLD_NODELETE, so that leak
-// reports can still name the module's code), which runs the module's static initialisers.
+// Load: the file is checked first (see shared_object_check.h), then opened by that path with
+// `dlopen` (a bare name is taken relative to the working directory, never searched for;
+// RTLD_NOW | RTLD_LOCAL, in sanitizer builds also RTLD_NODELETE, so that leak reports can
+// still name the module's code), which runs the module's static initialisers.
 // Activation, in this order: check word 0 of `g_yarbo` (23004) and the record chain; store the
 // initializer hook in word 5; fill the module's host-interface tables (kind-3 records); register
 // its interface declarations; create the registries it defines, with the element types its
@@ -12,7 +14,7 @@
 // interface declarations and the configuration, run the module's at-exit functions (last
 // registered first), then `dlclose`.
 //
-// A module that cannot be loaded, lacks `g_yarbo`, has another word 0, a malformed chain, no
+// A module that fails the file check or cannot be loaded, lacks `g_yarbo`, has another word 0, a malformed chain, no
 // binary glue record, or a failing initialization step is refused with an illegal-argument
 // error (an out-of-memory error on the way is passed on as it is); whatever its activation had
 // done is undone and nothing stays loaded. A definition whose start fails is reported

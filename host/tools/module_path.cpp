@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "host/tools/command_line.h"
+
 namespace yarbo::host {
 
 std::string DefaultModulePath()
@@ -18,6 +20,28 @@ std::string DefaultModulePath()
   path += YARBO_MODULE_PATH_FROM_TOOL;
   char resolved[PATH_MAX];
   return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+int ReadModulePathArguments(const char* command, const char* usage, int argc, char** argv, std::FILE* out,
+                            std::FILE* err, std::string& path)
+{
+  CommandLine line(command, argc, argv, err);
+  const char* module = nullptr;
+  Bool help = false;
+  while (line.Next())
+    if (line.IsHelp())
+      help = true;
+    else if (!line.TakeOperand("MODULE", module))
+      line.Reject();
+  if (line.HasFailed())
+    return kUsageStatus;
+  if (help)
+  {
+    std::fputs(usage, out);
+    return 0;
+  }
+  path = module ? module : DefaultModulePath();
+  return -1;
 }
 
 } // namespace yarbo::host

@@ -2,18 +2,15 @@
 
 #include "host/loader/record_walk.h"
 #include "host/registry/registries.h"
+#include "host/tools/command_line.h"
 
 namespace yarbo::host {
 namespace {
 
-int Length(const Id& id)
+// The identifier's text, each byte that is not printable as an escape.
+std::string Text(const Id& id)
 {
-  return static_cast<int>(id.GetLength());
-}
-
-const char* Chars(const Id& id)
-{
-  return id._chars ? id._chars : "";
+  return Printable(id.GetView());
 }
 
 } // namespace
@@ -22,11 +19,11 @@ void PrintChain(std::FILE* out, const ExportRecord& exported)
 {
   for (const ModuleRecord* module : ChainFromHead(exported))
   {
-    std::fprintf(out, "record %.*s flags %u\n", Length(module->_id), Chars(module->_id), module->_flags);
+    std::fprintf(out, "record %s flags %u\n", Text(module->_id).c_str(), module->_flags);
     for (Int i = 0; i < module->_dependencyCount; ++i)
-      std::fprintf(out, "  dependency %.*s\n", Length(module->_dependencies[i]), Chars(module->_dependencies[i]));
+      std::fprintf(out, "  dependency %s\n", Text(module->_dependencies[i]).c_str());
     for (const SourceFileRecord* file : SourceFilesInLinkOrder(*module))
-      std::fprintf(out, "  source %.*s flags %u\n", Length(file->_id), Chars(file->_id), file->_flags);
+      std::fprintf(out, "  source %s flags %u\n", Text(file->_id).c_str(), file->_flags);
   }
 }
 
@@ -39,12 +36,12 @@ void PrintRegistries(std::FILE* out)
     const DataType element = GetRegistryElementType(registry);
     const Id elementId = element ? element->_id : MakeId("none");
     const Int count = GetEntryCount(registry);
-    std::fprintf(out, "registry %.*s element %.*s entries %lld\n", Length(id), Chars(id), Length(elementId),
-                 Chars(elementId), static_cast<long long>(count));
+    std::fprintf(out, "registry %s element %s entries %lld\n", Text(id).c_str(), Text(elementId).c_str(),
+                 static_cast<long long>(count));
     for (Int e = 0; e < count; ++e)
     {
       const RegistryEntryView entry = GetEntryAt(registry, e);
-      std::fprintf(out, "  entry %.*s\n", Length(entry._id), Chars(entry._id));
+      std::fprintf(out, "  entry %s\n", Text(entry._id).c_str());
     }
   }
 }

@@ -1,13 +1,10 @@
 #include "host/tools/noise_command.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "host/errors/errors.h"
 #include "host/runtime.h"
+#include "host/tools/command_line.h"
 #include "host/tools/module_path.h"
 #include "host/tools/noise_module_session.h"
 #include "yarbo/kd_programfactory_noise.h"
@@ -25,7 +22,8 @@ constexpr const char* kUsage =
   "  --class NAME      r18_compatibility (default) or future_version\n"
   "  --data-mode N     noise data mode (default 3: the integer form; 1, 3 and 4 are integer, others float)\n"
   "  --target TEXT     left-hand side of the statement (default \"float value\")\n"
-  "  --args TEXT       arguments of the call (default \"data, p\")\n";
+  "  --args TEXT       arguments of the call (default \"data, p\")\n"
+  "Numbers are decimal, or hexadecimal after 0x.\n";
 
 struct Options
 {
@@ -37,70 +35,27 @@ struct Options
   std::string_view arguments = "data, p";
 };
 
-int UsageError(std::FILE* err, const char* what, const char* value)
-{
-  std::fprintf(err, "yarbo-host noise: %s%s%s\n(see yarbo-host noise --help)\n", what, value ? ": " : "",
-               value ? value : "");
-  return 2;
-}
-
-// A whole unsigned 32-bit number, decimal or 0x hexadecimal.
-Bool ParseUInt32(const char* text, UInt32& value)
-{
-  if (*text == '-' || *text == '+' || *text == 0)
-    return false;
-  errno = 0;
-  char* stop = nullptr;
-  const unsigned long long v = std::strtoull(text, &stop, 0);
-  if (*stop != 0 || errno != 0 || v > 0xffffffffull)
-    return false;
-  value = static_cast<UInt32>(v);
-  return true;
-}
-
 // 0 when parsed, else the exit status of the usage error already reported; -1 for --help.
 int ParseOptions(int argc, char** argv, Options& options, std::FILE* err)
 {
-  for (int i = 1; i < argc; ++i)
+  CommandLine line("noise", argc, argv, err);
+  Bool help = false;
+  while (line.Next())
   {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h")
-      return -1;
-    if (!arg.starts_with("--"))
-    {
-      if (options.identifier)
-        return UsageError(err, "more than one identifier", argv[i]);
-      options.identifier = argv[i];
-      continue;
-    }
-    if (i + 1 >= argc)
-      return UsageError(err, "missing value of", argv[i]);
-    const char* value = argv[++i];
-    if (arg == "--flags")
-    {
-      if (!ParseUInt32(value, options.flags))
-        return UsageError(err, "--flags needs a number from 0 to 4294967295", value);
-    }
-    else if (arg == "--data-mode")
-    {
-      if (!ParseUInt32(value, options.noiseDataMode))
-        return UsageError(err, "--data-mode needs a number from 0 to 4294967295", value);
-    }
-    else if (arg == "--class")
-    {
-      if (std::strcmp(value, "r18_compatibility") != 0 && std::strcmp(value, "future_version") != 0)
-        return UsageError(err, "--class is r18_compatibility or future_version", value);
-      options.className = value;
-    }
-    else if (arg == "--target")
-      options.target = value;
-    else if (arg == "--args")
-      options.arguments = value;
-    else
-      return UsageError(err, "unknown option", argv[i]);
+    if (line.IsHelp())
+      help = true;
+    else if (!line.Take("--flags", options.flags) && !line.Take("--data-mode", options.noiseDataMode) &&
+             !line.TakeChoice("--class", {"r18_compatibility", "future_version"}, options.className) &&
+             !line.Take("--target", options.target) && !line.Take("--args", options.arguments) &&
+             !line.TakeOperand("IDENTIFIER", options.identifier))
+      line.Reject();
   }
+  if (line.HasFailed())
+    return kUsageStatus;
+  if (help)
+    return -1;
   if (!options.identifier)
-    return UsageError(err, "no noise identifier given", nullptr);
+    return line.UsageError("no noise identifier given");
   return 0;
 }
 
@@ -112,10 +67,7 @@ CString Text(std::string_view text)
 
 int Report(std::FILE* err, const Error& error)
 {
-  std::string storage;
-  const std::string_view message = ErrorMessageView(error, storage);
-  std::fprintf(err, "yarbo-host noise: %s\n", message.empty() ? "failed" : std::string(message).c_str());
-  return 1;
+  return ReportError(err, "noise", error);
 }
 
 // The statement and the closure's code, written by `noise`.

@@ -2,16 +2,21 @@
 
 #include <string>
 
-#include "host/memory/allocator.h"
-#include "host/errors/errors.h"
 #include "host/loader/loader.h"
+#include "host/memory/allocator.h"
 #include "host/objects/object_system.h"
 #include "host/registry/registries.h"
+#include "host/tools/command_line.h"
 #include "host/tools/module_path.h"
 #include "host/tools/module_report.h"
 
 namespace yarbo::host {
 namespace {
+
+constexpr const char* kUsage =
+  "usage: yarbo-host [show] [MODULE]\n"
+  "Loads and activates MODULE (default: the build tree's module), prints its chain of records and the host's\n"
+  "registries, unloads it and reports the blocks still live.\n";
 
 // Live blocks with the host's registries back in their state at start: what a module leaves
 // behind shows as the difference of two counts.
@@ -26,21 +31,14 @@ Int CountLiveBlocksOfFreshRegistries()
 
 int RunShowCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
 {
-  if (argc > 2 || (argc == 2 && argv[1][0] == '-'))
-  {
-    std::fprintf(err, "usage: yarbo-host show [MODULE]\n");
-    return 2;
-  }
-  const std::string path = argc == 2 ? argv[1] : DefaultModulePath();
+  std::string path;
+  if (const int status = ReadModulePathArguments("show", kUsage, argc, argv, out, err, path); status >= 0)
+    return status;
   const Int before = CountLiveBlocksOfFreshRegistries();
   Result<LoadedModule*> loaded = LoadModule(path.c_str());
   if (!loaded.IsOk())
-  {
-    std::string storage;
-    std::fprintf(err, "yarbo-host: %s\n", std::string(ErrorMessageView(loaded.GetError(), storage)).c_str());
-    return 1;
-  }
-  std::fprintf(out, "module %s\n", path.c_str());
+    return ReportError(err, nullptr, loaded.GetError());
+  std::fprintf(out, "module %s\n", Printable(path).c_str());
   PrintChain(out, GetExportRecord(*loaded.GetValue()));
   PrintRegistries(out);
   UnloadModule(loaded.GetValue());

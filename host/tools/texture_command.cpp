@@ -1,15 +1,17 @@
 #include "host/tools/texture_command.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/errors/errors.h"
 #include "host/runtime.h"
+#include "host/tools/command_line.h"
 #include "host/tools/module_path.h"
 #include "host/tools/noise_module_session.h"
 #include "yarbo/kd_programfactory_noise.h"
@@ -31,7 +33,8 @@ constexpr const char* kUsage =
   "                                    fbm table's row)\n"
   "  --layer SEED:POWER                a noise layer, tables of 2^POWER entries (repeatable)\n"
   "  --fbm LACUNARITY:INCREMENT:SLOT   an fbm table in channel SLOT & 3 of row SLOT >> 2 (repeatable)\n"
-  "Layers and fbm tables enter their sets in the order given.\n";
+  "Layers and fbm tables enter their sets in the order given; a future_version layer of a POWER outside 0 to 16\n"
+  "is skipped and takes no rows. Whole numbers are decimal, or hexadecimal after 0x.\n";
 
 struct Options
 {
@@ -45,129 +48,127 @@ struct Options
   std::vector<FbmTableEntry> fbmTables;
 };
 
-int UsageError(const char* what, const char* value)
+// "A:B:C" split at its colons into exactly `count` fields.
+Bool SplitFields(std::string_view text, std::string_view* fields, int count)
 {
-  std::fprintf(stderr, "yarbo-host texture: %s%s%s\n(see yarbo-host texture --help)\n", what, value ? ": " : "",
-               value ? value : "");
-  return 2;
+  for (int i = 0; i < count - 1; ++i)
+  {
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+      return false;
+    fields[i] = text.substr(0, colon);
+    text.remove_prefix(colon + 1);
+  }
+  fields[count - 1] = text;
+  return text.find(':') == std::string_view::npos;
 }
 
-// Whole text as a signed integer; `end` receives the first character not consumed.
-Bool ParseInt(const char* text, Int& value, const char** end = nullptr)
+// A whole decimal floating-point number, as strtof reads it.
+Bool ParseFloat(std::string_view text, Float32& value)
 {
+  const std::string whole(text);
+  if (whole.empty() || std::isspace(static_cast<unsigned char>(whole[0])))
+    return false;
   errno = 0;
   char* stop = nullptr;
-  const long long v = std::strtoll(text, &stop, 10);
-  if (stop == text || errno != 0 || (!end && *stop != 0))
-    return false;
-  value = v;
-  if (end)
-    *end = stop;
-  return true;
+  value = std::strtof(whole.c_str(), &stop);
+  return *stop == 0 && errno == 0;
 }
 
-Bool ParseFloat(const char* text, Float32& value, const char** end)
+Bool ParseLayer(std::string_view text, NoiseLayerEntry& layer)
 {
-  errno = 0;
-  char* stop = nullptr;
-  value = std::strtof(text, &stop);
-  *end = stop;
-  return stop != text && errno == 0;
+  std::string_view fields[2];
+  return SplitFields(text, fields, 2) && ParseInteger(fields[0], layer._seed) &&
+         ParseInteger(fields[1], layer._permutationTablePower);
 }
 
-Bool ParseLayer(const char* text, NoiseLayerEntry& layer)
+Bool ParseFbm(std::string_view text, FbmTableEntry& table)
 {
-  const char* rest = nullptr;
-  Int seed = 0;
-  if (!ParseInt(text, seed, &rest) || *rest != ':' || seed < 0 || seed > 0xffffffffll)
-    return false;
-  layer._seed = static_cast<UInt32>(seed);
-  return ParseInt(rest + 1, layer._permutationTablePower);
+  std::string_view fields[3];
+  return SplitFields(text, fields, 3) && ParseFloat(fields[0], table._lacunarity) &&
+         ParseFloat(fields[1], table._fractalIncrement) && ParseInteger(fields[2], table._slot);
 }
 
-Bool ParseFbm(const char* text, FbmTableEntry& table)
-{
-  const char* rest = nullptr;
-  if (!ParseFloat(text, table._lacunarity, &rest) || *rest != ':')
-    return false;
-  if (!ParseFloat(rest + 1, table._fractalIncrement, &rest) || *rest != ':')
-    return false;
-  return ParseInt(rest + 1, table._slot);
-}
+constexpr Int kMaxInt = std::numeric_limits<Int>::max();
 
 // 0 when parsed; otherwise the exit status (also for --help, which exits 0 with -1 here).
 int ParseOptions(int argc, char** argv, Options& options)
 {
-  for (int i = 1; i < argc; ++i)
+  CommandLine line("texture", argc, argv, stderr);
+  Bool help = false;
+  Int number = 0;
+  NoiseLayerEntry layer;
+  FbmTableEntry table;
+  while (line.Next())
   {
-    const char* option = argv[i];
-    if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0)
-    {
-      std::fputs(kUsage, stdout);
-      return -1;
-    }
-    if (i + 1 >= argc)
-      return UsageError("missing value of", option);
-    const char* value = argv[++i];
-    Int number = 0;
-    if (std::strcmp(option, "--out") == 0)
-      options.out = value;
-    else if (std::strcmp(option, "--class") == 0)
-    {
-      if (std::strcmp(value, "r18_compatibility") != 0 && std::strcmp(value, "future_version") != 0)
-        return UsageError("unknown class", value);
-      options.className = value;
-    }
-    else if (std::strcmp(option, "--width") == 0 && ParseInt(value, number))
-      options.width = number;
-    else if (std::strcmp(option, "--data-mode") == 0 && ParseInt(value, number) && number >= 0 &&
-             number <= 0xffffffffll)
-      options.noiseDataMode = static_cast<UInt32>(number);
-    else if (std::strcmp(option, "--row-pitch") == 0 && ParseInt(value, number))
+    if (line.IsHelp())
+      help = true;
+    else if (line.Take("--out", options.out) ||
+             line.TakeChoice("--class", {"r18_compatibility", "future_version"}, options.className) ||
+             line.Take("--width", options.width) || line.Take("--data-mode", options.noiseDataMode))
+      continue;
+    else if (line.Take("--row-pitch", number))
       options.rowPitch = number;
-    else if (std::strcmp(option, "--rows") == 0 && ParseInt(value, number) && number >= 1)
+    else if (line.Take("--rows", number, 1, kMaxInt))
       options.rows = number;
-    else if (std::strcmp(option, "--layer") == 0)
-    {
-      NoiseLayerEntry layer;
-      if (!ParseLayer(value, layer))
-        return UsageError("--layer takes SEED:POWER, not", value);
+    else if (line.TakeParsed("--layer", "SEED:POWER", [&](const char* text) { return ParseLayer(text, layer); }))
       options.layers.push_back(layer);
-    }
-    else if (std::strcmp(option, "--fbm") == 0)
-    {
-      FbmTableEntry table;
-      if (!ParseFbm(value, table))
-        return UsageError("--fbm takes LACUNARITY:INCREMENT:SLOT, not", value);
+    else if (line.TakeParsed("--fbm", "LACUNARITY:INCREMENT:SLOT",
+                             [&](const char* text) { return ParseFbm(text, table); }))
       options.fbmTables.push_back(table);
-    }
     else
-      return UsageError(std::strncmp(option, "--", 2) == 0 ? "bad option or value" : "unexpected argument", option);
+      line.Reject();
+  }
+  if (line.HasFailed())
+    return kUsageStatus;
+  if (help)
+  {
+    std::fputs(kUsage, stdout);
+    return -1;
   }
   if (!options.out)
-    return UsageError("--out FILE is required", nullptr);
+    return line.UsageError("--out FILE is required");
+  if (options.out[0] == 0)
+    return line.UsageError("empty --out FILE");
   return 0;
 }
 
-// The smallest pitch the fill accepts: 16 bytes for each texel of the longest row it writes.
-Int DerivedRowPitch(const Options& options)
+constexpr Int kTexelBytes = 16;
+
+// A layer the fill writes: one whose table power is within 0 to 16. Others are refused by
+// `r18_compatibility` and skipped by `future_version`, whose next layer takes their rows.
+Bool IsWrittenLayer(const NoiseLayerEntry& layer)
+{
+  return layer._permutationTablePower >= 0 && layer._permutationTablePower <= 16;
+}
+
+// The bytes of the longest row the fill writes: 16 for each texel of at least 256, of `width`,
+// and of `width` rounded up to whole tiles of each layer's table. None when they exceed an Int.
+std::optional<Int> LongestRowBytes(const Options& options)
 {
   Int texels = options.width > 256 ? options.width : 256;
   for (const NoiseLayerEntry& layer : options.layers)
   {
-    if (layer._permutationTablePower < 0 || layer._permutationTablePower > 16)
+    if (!IsWrittenLayer(layer) || options.width < 1)
       continue;
     const Int n = Int{1} << layer._permutationTablePower;
-    const Int tiled = (options.width + n - 1) / n * n;
+    Int tiled = 0;
+    if (__builtin_mul_overflow(options.width / n + (options.width % n != 0 ? 1 : 0), n, &tiled))
+      return std::nullopt;
     texels = tiled > texels ? tiled : texels;
   }
-  return texels * 16;
+  Int bytes = 0;
+  if (__builtin_mul_overflow(texels, kTexelBytes, &bytes))
+    return std::nullopt;
+  return bytes;
 }
 
-// Rows the fill may write: four per layer of the set, and the row of every fbm table.
+// Rows the fill may write: four per layer it writes, and the row of every fbm table.
 Int NeededRows(const NoiseLayerSet& layers, const Options& options)
 {
-  Int rows = 4 * layers.GetCount();
+  Int rows = 0;
+  for (const auto* node = layers.GetFirst(); node; node = layers.GetNext(node))
+    rows += IsWrittenLayer(node->_key) ? 4 : 0;
   for (const FbmTableEntry& table : options.fbmTables)
     if (table._slot >= 0 && (table._slot >> 2) + 1 > rows)
       rows = (table._slot >> 2) + 1;
@@ -178,38 +179,41 @@ constexpr Int kMaxBufferBytes = Int{1} << 32;
 
 int Fail(const Error& error)
 {
-  std::string storage;
-  const std::string_view message = ErrorMessageView(error, storage);
-  const std::string_view kind = error.GetClassId().GetView();
-  std::fprintf(stderr, "yarbo-host texture: %.*s\n", static_cast<int>(message.empty() ? kind.size() : message.size()),
-               message.empty() ? kind.data() : message.data());
-  return 1;
+  return ReportError(stderr, "texture", error);
 }
 
 int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet& fbmTables, const char* modulePath)
 {
-  const Int rowPitch = options.rowPitch.value_or(DerivedRowPitch(options));
+  const std::optional<Int> longestRow = LongestRowBytes(options);
+  if (!longestRow)
+  {
+    ReportFailure(stderr, "texture",
+                  "--width " + std::to_string(options.width) + " gives rows of more than " + std::to_string(kMaxInt) +
+                    " bytes");
+    return kUsageStatus;
+  }
+  const Int rowPitch = options.rowPitch.value_or(*longestRow);
   const Int needed = NeededRows(layers, options);
   const Int rows = options.rows.value_or(needed);
   if (rows < needed)
   {
-    std::fprintf(stderr, "yarbo-host texture: --rows %lld is too few: the fill writes %lld rows\n",
-                 static_cast<long long>(rows), static_cast<long long>(needed));
-    return 2;
+    ReportFailure(stderr, "texture",
+                  "--rows " + std::to_string(rows) + " is too few: the fill writes " + std::to_string(needed) +
+                    " rows");
+    return kUsageStatus;
   }
   if (rowPitch > kMaxBufferBytes / rows)
   {
-    std::fprintf(stderr, "yarbo-host texture: %lld rows of %lld bytes are more than this tool fills\n",
-                 static_cast<long long>(rows), static_cast<long long>(rowPitch));
-    return 1;
+    return ReportFailure(stderr, "texture",
+                         std::to_string(rows) + " rows of " + std::to_string(rowPitch) +
+                           " bytes are more than this tool fills");
   }
   // A pitch of 0 or less gets a buffer of one byte: the fill refuses such a pitch unwritten.
   const Int bytes = rowPitch > 0 ? rows * rowPitch : 1;
   void* texels = std::calloc(static_cast<size_t>(bytes), 1);
   if (!texels)
   {
-    std::fprintf(stderr, "yarbo-host texture: out of memory for %lld bytes\n", static_cast<long long>(bytes));
-    return 1;
+    return ReportFailure(stderr, "texture", "out of memory for " + std::to_string(bytes) + " bytes");
   }
   NoiseModuleSession session;
   Result<void> r = session.Open(modulePath, options.className);
@@ -223,7 +227,7 @@ int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet&
     written = file && std::fwrite(texels, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
     written = file && std::fclose(file) == 0 && written;
     if (!written)
-      std::fprintf(stderr, "yarbo-host texture: cannot write %s: %s\n", options.out, std::strerror(errno));
+      ReportFailure(stderr, "texture", "cannot write " + Printable(options.out) + ": " + std::strerror(errno));
   }
   std::free(texels);
   if (!r.IsOk())

@@ -1,9 +1,12 @@
 // yarbo-host: the command-line host. `yarbo-host [COMMAND] [ARGS...]`; without a command it
-// shows the module (`show`). Add a command with a row in `kCommands`.
+// shows the module (`show`), given as a path with a '/' or a name ending in ".so"; any other
+// first word is a usage error. Add a command with a row in `kCommands`.
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "host/runtime.h"
+#include "host/tools/command_line.h"
 #include "host/tools/config_command.h"
 #include "host/tools/noise_command.h"
 #include "host/tools/show_command.h"
@@ -13,9 +16,9 @@
 namespace yarbo::host {
 namespace {
 
-int RunConfig(int, char**)
+int RunConfig(int argc, char** argv)
 {
-  return RunConfigCommand();
+  return RunConfigCommand(argc, argv);
 }
 
 int RunNoise(int argc, char** argv)
@@ -32,7 +35,7 @@ const ToolCommand kCommands[] = {
   {"show", "[MODULE]", RunShow},
   {"noise", "IDENTIFIER [--flags N] [--class r18_compatibility|future_version] [--data-mode N] ...", RunNoise},
   {"texture", "--out FILE [--class ...] [--width TEXELS] ...", RunTextureCommand},
-  {"config", "", RunConfig},
+  {"config", "[MODULE]", RunConfig},
 };
 
 const ToolCommand* FindCommand(const char* name)
@@ -41,6 +44,13 @@ const ToolCommand* FindCommand(const char* name)
     if (std::strcmp(command._name, name) == 0)
       return &command;
   return nullptr;
+}
+
+// A first word that names a module rather than a mistyped command: a path with a '/' or a
+// file name ending in ".so".
+bool IsModulePath(std::string_view word)
+{
+  return word.find('/') != std::string_view::npos || (word.size() > 3 && word.ends_with(".so"));
 }
 
 void PrintUsage()
@@ -65,5 +75,13 @@ int main(int argc, char** argv)
     if (const ToolCommand* command = FindCommand(argv[1]))
       return command->_run(argc - 1, argv + 1);
   // `yarbo-host [MODULE]`: the default command, with the tool's own name in argv[0].
+  if (CommandLine line(nullptr, argc, argv, stderr); line.Next() && !IsModulePath(line.Current()))
+  {
+    if (line.IsOption())
+      line.Reject();
+    else
+      line.UsageError("neither a command nor a module path", line.Current());
+    return kUsageStatus;
+  }
   return RunShow(argc, argv);
 }

@@ -2,11 +2,17 @@
 // symbol the module exports.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <elf.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 
-#include "host/memory/allocator.h"
 #include "host/loader/configuration.h"
+#include "host/memory/allocator.h"
 #include "host/objects/object_system.h"
 #include "host/registry/registries.h"
 #include "host/runtime.h"
@@ -56,6 +62,107 @@ TEST(Loader, RefusesWhatIsNoModuleAndKeepsNothing)
     EXPECT_EQ(host::GetLoadedModuleCount(), 0);
     EXPECT_EQ(host::GetLiveBlockCount(), live);
   }
+}
+
+std::string ReadModuleFile()
+{
+  std::ifstream in(YARBO_TEST_MODULE, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The end of the last loadable segment's file range in the module's bytes.
+std::size_t EndOfLoadableSegments(const std::string& module)
+{
+  Elf64_Ehdr header;
+  std::memcpy(&header, module.data(), sizeof(header));
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < header.e_phnum; ++i)
+  {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, module.data() + header.e_phoff + i * sizeof(segment), sizeof(segment));
+    if (segment.p_type == PT_LOAD && segment.p_offset + segment.p_filesz > end)
+      end = segment.p_offset + segment.p_filesz;
+  }
+  return end;
+}
+
+struct FileRefusalRow
+{
+  const char* _name;
+  std::string _bytes;
+  std::string _reason; // the message after "cannot load module PATH: "
+};
+
+// `dlopen` maps a truncated file's segments and dies of SIGBUS touching them, so the loader
+// checks the file first, and names it.
+TEST(Loader, RefusesAFileThatIsNoWholeSharedObjectOfThisMachineBeforeOpeningIt)
+{
+  const std::string module = ReadModuleFile();
+  ASSERT_GT(module.size(), sizeof(Elf64_Ehdr));
+  auto patched = [&](std::size_t at, const void* bytes, std::size_t size) {
+    std::string copy = module;
+    std::memcpy(copy.data() + at, bytes, size);
+    return copy;
+  };
+  const unsigned char class32 = ELFCLASS32;
+  const Elf64_Half aarch64 = EM_AARCH64;
+  const Elf64_Half executable = ET_EXEC;
+  const Elf64_Half shortEntries = 32;
+  const std::size_t end = EndOfLoadableSegments(module);
+  ASSERT_GT(end, 20000u);
+  const FileRefusalRow rows[] = {
+    {"empty.so", "", "it is no ELF file"},
+    {"text.so", "not a shared object\n", "it is no ELF file"},
+    {"class32.so", patched(EI_CLASS, &class32, 1),
+     "it is an ELF file of 32-bit class, not this machine's 64-bit class"},
+    {"aarch64.so", patched(offsetof(Elf64_Ehdr, e_machine), &aarch64, 2),
+     "it is an ELF file for machine 183, not this machine's 62"},
+    {"executable.so", patched(offsetof(Elf64_Ehdr, e_type), &executable, 2),
+     "it is an ELF file of type 2, not a shared object"},
+    {"entries.so", patched(offsetof(Elf64_Ehdr, e_phentsize), &shortEntries, 2),
+     "its program headers are 32 bytes each, not 56"},
+    {"header_only.so", module.substr(0, sizeof(Elf64_Ehdr)),
+     "it ends at byte 64, before the end of its program headers"},
+    {"cut_early.so", module.substr(0, 20000), "it ends at byte 20000, before the end of its loadable segment "},
+    {"cut_late.so", module.substr(0, end - 1),
+     "it ends at byte " + std::to_string(end - 1) + ", before the end of its loadable segment "},
+  };
+  for (const FileRefusalRow& row : rows)
+  {
+    const std::string path = ::testing::TempDir() + "loader_test_" + row._name;
+    SCOPED_TRACE(path);
+    std::ofstream(path, std::ios::binary).write(row._bytes.data(), static_cast<std::streamsize>(row._bytes.size()));
+    SystemInterface::SetCurrentError(Error());
+    const Int live = host::GetLiveBlockCount();
+    {
+      Result<host::LoadedModule*> loaded = host::LoadModule(path.c_str());
+      ASSERT_FALSE(loaded.IsOk());
+      EXPECT_TRUE(loaded.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
+      EXPECT_EQ(ErrorText(loaded.GetError()).rfind("cannot load module " + path + ": " + row._reason, 0), 0u)
+        << ErrorText(loaded.GetError());
+    }
+    std::remove(path.c_str());
+    SystemInterface::SetCurrentError(Error());
+    EXPECT_EQ(host::GetLoadedModuleCount(), 0);
+    EXPECT_EQ(host::GetLiveBlockCount(), live);
+  }
+}
+
+TEST(Loader, TakesABareFileNameInTheWorkingDirectoryAndNeverSearchesForIt)
+{
+  // libc.so.6 is found by a search; as a file of the working directory it does not exist.
+  for (const char* name : {"libc.so.6", "loader_test_absent.so"})
+  {
+    SCOPED_TRACE(name);
+    Result<host::LoadedModule*> loaded = host::LoadModule(name);
+    ASSERT_FALSE(loaded.IsOk());
+    EXPECT_EQ(ErrorText(loaded.GetError()), std::string("cannot load module ") + name + ": No such file or directory");
+  }
+  const std::string directory = ::testing::TempDir();
+  Result<host::LoadedModule*> loaded = host::LoadModule(directory.c_str());
+  ASSERT_FALSE(loaded.IsOk());
+  EXPECT_EQ(ErrorText(loaded.GetError()), "cannot load module " + directory + ": it is not a regular file");
+  SystemInterface::SetCurrentError(Error());
 }
 
 TEST(Loader, RefusesASecondLoadOfAnActiveModuleAndKeepsTheFirst)
@@ -174,6 +281,16 @@ TEST(Loader, HandsTheModulesConfigurationToTheHostAndTakesItBackAtUnload)
   EXPECT_STREQ(glue._configuration[0]._name, "g_enableDebugBreak");
   EXPECT_STREQ(glue._configuration[1]._name, "g_enableParallelFor");
   EXPECT_EQ(countTables(), before + 1);
+  // Each table is listed with the binary that holds it: the program's, then the module's.
+  char program[PATH_MAX];
+  ASSERT_NE(realpath("/proc/self/exe", program), nullptr);
+  std::vector<std::string> binaries;
+  for (const host::ConfigurationEntry& entry : host::ListConfiguration())
+    if (entry._name == "g_enableDebugBreak")
+      binaries.push_back(entry._binary);
+  ASSERT_GE(binaries.size(), 2u);
+  EXPECT_EQ(binaries.front(), program);
+  EXPECT_EQ(binaries.back(), YARBO_TEST_MODULE);
   module.Unload();
   EXPECT_EQ(countTables(), before);
 }

@@ -1,12 +1,16 @@
 // yarbo-host's default command: the module's chain, source files and registries, one item per
-// line, and a clean unload.
+// line, and a clean unload; `config`; usage errors of every command.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+
+#include "tests/harness/tool_process.h"
 
 namespace yarbo::testing {
 namespace {
@@ -93,6 +97,99 @@ TEST(YarboHost, ReportsAModuleThatCannotBeLoaded)
   EXPECT_EQ(run._status, 1);
   EXPECT_NE(run._output.find("yarbo-host: cannot load module /nonexistent/kaleidon_general.so: "), std::string::npos)
     << run._output;
+}
+
+// The first `size` bytes of the module, in a file of the test's temporary directory.
+std::string TruncatedModule(std::size_t size)
+{
+  std::ifstream in(YARBO_TEST_MODULE, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string path = ::testing::TempDir() + "tool_test_truncated_" + std::to_string(size) + ".so";
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+  return path;
+}
+
+TEST(YarboHost, RefusesATruncatedModuleBeforeLoadingIt)
+{
+  const std::string path = TruncatedModule(20000);
+  const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, {"show", path});
+  EXPECT_EQ(run._status, 1) << "the tool did not exit (SIGBUS in dlopen?)";
+  EXPECT_EQ(run._out, "");
+  EXPECT_TRUE(run._err.starts_with("yarbo-host: cannot load module " + path +
+                                   ": it ends at byte 20000, before the end of its loadable segment "))
+    << run._err;
+  std::remove(path.c_str());
+}
+
+struct UsageRow
+{
+  std::vector<std::string> _args;
+  const char* _error; // the first line of the usage error
+};
+
+TEST(YarboHost, EveryCommandRefusesWhatItDoesNotKnowNamingItWithStatus2)
+{
+  const UsageRow rows[] = {
+    {{"nosie"}, "yarbo-host: neither a command nor a module path: nosie"},
+    {{""}, "yarbo-host: neither a command nor a module path: \"\""},
+    {{"--bogus"}, "yarbo-host: unknown option: --bogus"},
+    {{"show", ""}, "yarbo-host show: empty MODULE"},
+    {{"show", "a.so", "b.so"}, "yarbo-host show: unexpected argument: b.so"},
+    {{"show", "--bogus", "1"}, "yarbo-host show: unknown option: --bogus"},
+    {{"/no/such.so", "extra"}, "yarbo-host show: unexpected argument: extra"},
+    {{"config", "--bogus", "1"}, "yarbo-host config: unknown option: --bogus"},
+    {{"config", "a.so", "extra"}, "yarbo-host config: unexpected argument: extra"},
+    {{"config", ""}, "yarbo-host config: empty MODULE"},
+    {{"noise", "net.yarbo.kaleidon.noise.snoise3d", "--bogus", "1"}, "yarbo-host noise: unknown option: --bogus"},
+    {{"noise", "net.yarbo.kaleidon.noise.snoise3d", "--flags"}, "yarbo-host noise: missing value of: --flags"},
+    {{"noise", "net.yarbo.kaleidon.noise.snoise3d", "other"}, "yarbo-host noise: unexpected argument: other"},
+    {{"noise", ""}, "yarbo-host noise: empty IDENTIFIER"},
+    {{"noise", "a", "b\x01\xff"}, "yarbo-host noise: unexpected argument: b\\x01\\xff"},
+    {{"texture", "--out", "f.bin", "extra"}, "yarbo-host texture: unexpected argument: extra"},
+    {{"texture", "--out", "f.bin", "--bogus", "1"}, "yarbo-host texture: unknown option: --bogus"},
+    {{"texture", "--out"}, "yarbo-host texture: missing value of: --out"},
+    {{"texture", "--out", ""}, "yarbo-host texture: empty --out FILE"},
+  };
+  for (const UsageRow& row : rows)
+  {
+    SCOPED_TRACE(::testing::PrintToString(row._args));
+    const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, row._args);
+    EXPECT_EQ(run._status, 2);
+    EXPECT_EQ(run._out, "");
+    EXPECT_EQ(run._err.substr(0, run._err.find('\n')), row._error) << run._err;
+  }
+}
+
+TEST(YarboHost, ConfigListsTheHostsVariablesThenTheModulesUnderTheirBinaries)
+{
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"config"}, std::vector<std::string>{"config", YARBO_TEST_MODULE}})
+  {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, args);
+    ASSERT_EQ(run._status, 0) << run._err;
+    std::istringstream text(run._out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+      lines.push_back(line);
+    ASSERT_EQ(lines.size(), 8u) << run._out;
+    EXPECT_TRUE(lines[0].starts_with("module /") && lines[0].ends_with("/kaleidon_general.so")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("configuration of /") && lines[1].ends_with("/yarbo-host:")) << lines[1];
+    EXPECT_EQ(lines[4], "configuration of " + lines[0].substr(7) + ":");
+    for (const std::size_t first : {2u, 5u})
+    {
+      EXPECT_EQ(lines[first], "  g_enableDebugBreak = 1  (enable debug breaks (when debugger is attached))");
+      EXPECT_EQ(lines[first + 1], "  g_enableParallelFor = 1  (enable parallel execution of all ParallelFor loops)");
+    }
+    EXPECT_EQ(lines[7], "unloaded");
+  }
+  const ToolProcessRun missing = RunToolProcess(YARBO_TEST_TOOL, {"config", "/nonexistent/kaleidon_general.so"});
+  EXPECT_EQ(missing._status, 1);
+  EXPECT_TRUE(missing._err.starts_with("yarbo-host config: cannot load module /nonexistent/kaleidon_general.so: "))
+    << missing._err;
+  const ToolProcessRun help = RunToolProcess(YARBO_TEST_TOOL, {"config", "--help"});
+  EXPECT_EQ(help._status, 0);
+  EXPECT_TRUE(help._out.starts_with("usage: yarbo-host config [MODULE]\n")) << help._out;
 }
 
 } // namespace

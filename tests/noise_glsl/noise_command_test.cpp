@@ -81,6 +81,63 @@ TEST(NoiseCommandTest, UsesItsDefaults)
     EXPECT_NE(help.out.find(stated), std::string::npos) << stated;
 }
 
+TEST(NoiseCommandTest, ReadsFlagsInDecimalOrHexadecimalNeverOctal)
+{
+  // fbm4d has REPEAT only: 11 (0b1011) keeps it, 9 (octal 011) would not.
+  struct Row
+  {
+    const char* _flags;
+    const char* _statement;
+  };
+  const Row rows[] = {
+    {"011", "float value = Fbm4dR(data, p); "},
+    {"0x2", "float value = Fbm4dR(data, p); "},
+    {"0X0d", "float value = Fbm4d(data, p); "},
+    {"0009", "float value = Fbm4d(data, p); "},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row._flags);
+    const CommandRun run = RunCommand({"net.yarbo.kaleidon.noise.fbm4d", "--flags", row._flags, "--data-mode", "0x3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), row._statement);
+  }
+}
+
+TEST(NoiseCommandTest, UsageErrorsNameTheOptionOrArgumentAtFault)
+{
+  struct Row
+  {
+    std::vector<std::string> _args;
+    const char* _error;
+  };
+  const Row rows[] = {
+    {{"net.yarbo.kaleidon.noise.snoise3d", "--bogus", "1"}, "yarbo-host noise: unknown option: --bogus"},
+    {{"net.yarbo.kaleidon.noise.snoise3d", "--target"}, "yarbo-host noise: missing value of: --target"},
+    {{"net.yarbo.kaleidon.noise.snoise3d", "--flags", "0x"},
+     "yarbo-host noise: --flags takes a number from 0 to 4294967295, not: 0x"},
+    {{"net.yarbo.kaleidon.noise.snoise3d", "--class", "r19\n"},
+     "yarbo-host noise: --class takes r18_compatibility or future_version, not: r19\\x0a"},
+    {{"net.yarbo.kaleidon.noise.snoise3d", "net.yarbo.kaleidon.noise.snoise4d"},
+     "yarbo-host noise: unexpected argument: net.yarbo.kaleidon.noise.snoise4d"},
+    {{}, "yarbo-host noise: no noise identifier given"},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(::testing::PrintToString(row._args));
+    const CommandRun run = RunCommand(row._args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string(row._error) + "\n(see yarbo-host noise --help)\n");
+  }
+}
+
+TEST(NoiseCommandTest, PrintsTheBytesOfAnIdentifierThatAreNotPrintableAsEscapes)
+{
+  const CommandRun run = RunCommand({"net.yarbo.kaleidon.noise.\x1b[2Jsnoise\x7f"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "yarbo-host noise: noise Id net.yarbo.kaleidon.noise.\\x1b[2Jsnoise\\x7f is unknown\n");
+}
+
 TEST(NoiseCommandTest, AnUnknownIdentifierPrintsTheModulesMessageAndFails)
 {
   const CommandRun run = RunCommand({"net.yarbo.render.rendernoiseclass.perlin"});

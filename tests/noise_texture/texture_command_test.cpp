@@ -110,6 +110,26 @@ TEST_F(TextureCommandTest, PitchAndRowsDefaultToWhatTheFillWritesAndCanBeGiven)
   EXPECT_EQ(ReadOutput(), DirectFill(true, 256, 3, 8192, 10, {{1, 8}}, {}));
 }
 
+TEST_F(TextureCommandTest, ReadsNumbersInDecimalOrHexadecimalNeverOctal)
+{
+  // 010 rows are ten, not eight; 0x12c texels are 300.
+  const CommandOutcome o = RunCommand({"--out", _path, "--width", "0x12c", "--rows", "010", "--row-pitch", "0x4000",
+                                       "--data-mode", "00", "--layer", "0x10:010", "--fbm", "2:1:011"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadOutput(), DirectFill(true, 300, 0, 16384, 10, {{16, 10}}, {{2.0f, 1.0f, 11}}));
+}
+
+TEST_F(TextureCommandTest, RowsOfFutureVersionLayersThatTheFillSkipsAreNotCounted)
+{
+  // A power outside 0 to 16 is skipped; the next layer takes its rows.
+  CommandOutcome o = RunCommand({"--out", _path, "--class", "future_version", "--layer", "1:64", "--rows", "1"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadOutput(), DirectFill(false, 256, 3, 4096, 1, {{1, 64}}, {}));
+  o = RunCommand({"--out", _path, "--class", "future_version", "--layer", "1:-1", "--layer", "2:4"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadOutput(), DirectFill(false, 256, 3, 4096, 4, {{1, -1}, {2, 4}}, {}));
+}
+
 TEST_F(TextureCommandTest, HelpStatesTheDefaults)
 {
   const CommandOutcome o = RunCommand({"--help"});
@@ -130,13 +150,36 @@ TEST_F(TextureCommandTest, ErrorsPrintTheMessageExitNonZeroAndWriteNoFile)
   };
   const Case kCases[] = {
     {{}, 2, "--out FILE is required"},
-    {{"--class", "other"}, 2, "unknown class: other"},
+    {{"--class", "other"}, 2, "--class takes r18_compatibility or future_version, not: other"},
     {{"--layer", "5"}, 2, "--layer takes SEED:POWER, not: 5"},
     {{"--layer", "-1:8"}, 2, "--layer takes SEED:POWER, not: -1:8"},
     {{"--fbm", "2:1"}, 2, "--fbm takes LACUNARITY:INCREMENT:SLOT, not: 2:1"},
-    {{"--width", "wide"}, 2, "bad option or value: --width"},
-    {{"--depth", "3"}, 2, "bad option or value: --depth"},
+    {{"--width", "wide"}, 2, "--width takes a number from -9223372036854775808 to 9223372036854775807, not: wide"},
+    {{"--width", "9223372036854775808"},
+     2,
+     "--width takes a number from -9223372036854775808 to 9223372036854775807, not: 9223372036854775808"},
+    {{"--rows", "0"}, 2, "--rows takes a number from 1 to 9223372036854775807, not: 0"},
+    {{"--data-mode", "-1"}, 2, "--data-mode takes a number from 0 to 4294967295, not: -1"},
+    {{"--layer", "1:8:2"}, 2, "--layer takes SEED:POWER, not: 1:8:2"},
+    {{"--layer", "0x100000000:8"}, 2, "--layer takes SEED:POWER, not: 0x100000000:8"},
+    {{"--fbm", "2:1:x"}, 2, "--fbm takes LACUNARITY:INCREMENT:SLOT, not: 2:1:x"},
+    {{"--depth", "3"}, 2, "unknown option: --depth"},
+    {{"extra"}, 2, "unexpected argument: extra"},
     {{"--width"}, 2, "missing value of: --width"},
+    // Rows of these widths have more bytes than an Int holds: at 16 bytes a texel, and in whole
+    // tiles of a layer's table.
+    {{"--width", "9223372036854775807"},
+     2,
+     "--width 9223372036854775807 gives rows of more than 9223372036854775807 bytes"},
+    {{"--width", "0x800000000000000"},
+     2,
+     "--width 576460752303423488 gives rows of more than 9223372036854775807 bytes"},
+    {{"--width", "0x7ffffffffffffff", "--layer", "1:4"},
+     2,
+     "--width 576460752303423487 gives rows of more than 9223372036854775807 bytes"},
+    {{"--width", "9223372036854775807", "--row-pitch", "4096", "--layer", "1:8"},
+     2,
+     "--width 9223372036854775807 gives rows of more than 9223372036854775807 bytes"},
     {{"--rows", "2", "--layer", "1:8"}, 2, "--rows 2 is too few: the fill writes 4 rows"},
     {{"--row-pitch", "100"}, 1, "row pitch 100 cannot hold the 256 texels of 16 bytes that a row receives"},
     {{"--row-pitch", "-16"}, 1, "row pitch -16 cannot hold the 256 texels of 16 bytes that a row receives"},

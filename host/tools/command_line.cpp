@@ -1,0 +1,216 @@
+#include "host/tools/command_line.h"
+
+#include <cstring>
+
+#include "host/errors/errors.h"
+
+namespace yarbo::host {
+namespace {
+
+int DigitValue(char c, int base)
+{
+  int digit = base;
+  if (c >= '0' && c <= '9')
+    digit = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    digit = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    digit = c - 'A' + 10;
+  return digit < base ? digit : -1;
+}
+
+// "yarbo-host noise" or "yarbo-host".
+std::string ToolName(const char* command)
+{
+  return command ? std::string("yarbo-host ") + command : std::string("yarbo-host");
+}
+
+} // namespace
+
+std::string Printable(std::string_view text)
+{
+  if (text.empty())
+    return "\"\"";
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string printable;
+  printable.reserve(text.size());
+  for (const char c : text)
+  {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\')
+      printable += "\\\\";
+    else if (byte >= 0x20 && byte <= 0x7e)
+      printable += c;
+    else
+    {
+      printable += "\\x";
+      printable += kHex[byte >> 4];
+      printable += kHex[byte & 15];
+    }
+  }
+  return printable;
+}
+
+Bool ParseInteger(std::string_view text, Int min, Int max, Int& value)
+{
+  const Bool negative = text.starts_with('-');
+  if (negative)
+    text.remove_prefix(1);
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X"))
+  {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty())
+    return false;
+  // The magnitude, up to that of the most negative Int.
+  constexpr UInt kLimit = UInt{1} << 63;
+  UInt magnitude = 0;
+  for (const char c : text)
+  {
+    const int digit = DigitValue(c, base);
+    if (digit < 0 || magnitude > (kLimit - static_cast<UInt>(digit)) / static_cast<UInt>(base))
+      return false;
+    magnitude = magnitude * static_cast<UInt>(base) + static_cast<UInt>(digit);
+  }
+  if (!negative && magnitude == kLimit)
+    return false;
+  const Int parsed = negative ? static_cast<Int>(0 - magnitude) : static_cast<Int>(magnitude);
+  if (parsed < min || parsed > max)
+    return false;
+  value = parsed;
+  return true;
+}
+
+CommandLine::CommandLine(const char* command, int argc, char** argv, std::FILE* err)
+  : _command(command), _argc(argc), _argv(argv), _err(err)
+{}
+
+Bool CommandLine::Next()
+{
+  if (_failed || _at + 1 >= _argc)
+    return false;
+  ++_at;
+  return true;
+}
+
+Bool CommandLine::IsOption() const
+{
+  return Current().size() > 1 && Current()[0] == '-';
+}
+
+Bool CommandLine::IsHelp() const
+{
+  return Current() == "--help" || Current() == "-h";
+}
+
+const char* CommandLine::TakeValue(std::string_view name)
+{
+  if (_at + 1 >= _argc)
+  {
+    UsageError("missing value of", name);
+    return nullptr;
+  }
+  return _argv[++_at];
+}
+
+void CommandLine::ReportBadValue(std::string_view name, std::string_view form, std::string_view value)
+{
+  UsageError(std::string(name) + " takes " + std::string(form) + ", not", value);
+}
+
+Bool CommandLine::Take(std::string_view name, const char*& value)
+{
+  if (Current() != name)
+    return false;
+  if (const char* text = TakeValue(name))
+    value = text;
+  return true;
+}
+
+Bool CommandLine::Take(std::string_view name, std::string_view& value)
+{
+  const char* text = nullptr;
+  if (!Take(name, text))
+    return false;
+  if (text)
+    value = text;
+  return true;
+}
+
+Bool CommandLine::Take(std::string_view name, Int& value, Int min, Int max)
+{
+  const char* text = nullptr;
+  if (!Take(name, text))
+    return false;
+  if (text && !ParseInteger(text, min, max, value))
+    ReportBadValue(name, "a number from " + std::to_string(min) + " to " + std::to_string(max), text);
+  return true;
+}
+
+Bool CommandLine::TakeChoice(std::string_view name, std::initializer_list<const char*> choices, const char*& value)
+{
+  const char* text = nullptr;
+  if (!Take(name, text))
+    return false;
+  if (!text)
+    return true;
+  std::string form;
+  for (const char* choice : choices)
+  {
+    if (std::strcmp(choice, text) == 0)
+    {
+      value = choice;
+      return true;
+    }
+    form += form.empty() ? "" : " or ";
+    form += choice;
+  }
+  ReportBadValue(name, form, text);
+  return true;
+}
+
+Bool CommandLine::TakeOperand(const char* name, const char*& value)
+{
+  if (IsOption() || value)
+    return false;
+  if (Current().empty())
+    UsageError(std::string("empty ") + name);
+  value = _argv[_at];
+  return true;
+}
+
+void CommandLine::Reject()
+{
+  UsageError(IsOption() ? "unknown option" : "unexpected argument", Current());
+}
+
+int CommandLine::UsageError(std::string_view message)
+{
+  const std::string tool = ToolName(_command);
+  std::fprintf(_err, "%s: %.*s\n(see %s --help)\n", tool.c_str(), static_cast<int>(message.size()), message.data(),
+               tool.c_str());
+  _failed = true;
+  return kUsageStatus;
+}
+
+int CommandLine::UsageError(std::string_view message, std::string_view token)
+{
+  return UsageError(std::string(message) + ": " + Printable(token));
+}
+
+int ReportFailure(std::FILE* err, const char* command, std::string_view message)
+{
+  std::fprintf(err, "%s: %.*s\n", ToolName(command).c_str(), static_cast<int>(message.size()), message.data());
+  return kFailureStatus;
+}
+
+int ReportError(std::FILE* err, const char* command, const Error& error)
+{
+  std::string storage;
+  const std::string_view message = ErrorMessageView(error, storage);
+  return ReportFailure(err, command, Printable(message.empty() ? error.GetClassId().GetView() : message));
+}
+
+} // namespace yarbo::host

@@ -1,0 +1,133 @@
+// The command line of a `yarbo-host` command, read one argument at a time: options with a value
+// ("--width 300"), "--help", operands, numbers in decimal or 0x hexadecimal, and usage errors
+// that name the argument at fault. Text from outside (arguments, identifiers, error messages)
+// is printed through `Printable`, so that no byte of it reaches the terminal as a control code.
+//
+//   CommandLine line("noise", argc, argv, err);
+//   while (line.Next())
+//     if (line.IsHelp())
+//       help = true;
+//     else if (!line.Take("--flags", options.flags) && !line.TakeOperand("IDENTIFIER", options.identifier))
+//       line.Reject();
+//   if (line.HasFailed())
+//     return kUsageStatus;
+//
+// A usage error reads "yarbo-host noise: unknown option: --bogus", then "(see yarbo-host noise
+// --help)"; the tool itself (no command) says "yarbo-host: ..." and "(see yarbo-host --help)".
+#pragma once
+
+#include <concepts>
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "yarbo/result.h"
+
+namespace yarbo::host {
+
+// Exit status of a command that failed at its work (1) and of a malformed command line (2).
+inline constexpr int kFailureStatus = 1;
+inline constexpr int kUsageStatus = 2;
+
+// `text` with each byte outside printable ASCII (0x20 to 0x7e) written "\xNN" and each
+// backslash "\\"; an empty text is written "" (two quotes), so that it shows.
+std::string Printable(std::string_view text);
+
+// `text` as a whole integer from `min` to `max`: decimal digits, or hexadecimal ones after "0x"
+// or "0X", with a '-' in front of a negative number. A leading 0 is a decimal digit (no octal).
+// False, `value` unchanged, for anything else: no sign but '-', no space, no empty digits.
+Bool ParseInteger(std::string_view text, Int min, Int max, Int& value);
+
+// The same over the range of T (at most 64 bits signed, 32 unsigned).
+template <std::integral T> Bool ParseInteger(std::string_view text, T& value)
+{
+  static_assert(std::numeric_limits<T>::max() <= std::numeric_limits<Int>::max());
+  Int parsed = 0;
+  if (!ParseInteger(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), parsed))
+    return false;
+  value = static_cast<T>(parsed);
+  return true;
+}
+
+class CommandLine
+{
+public:
+  // The arguments after argv[0]; `command` names the command in messages (null: the tool).
+  CommandLine(const char* command, int argc, char** argv, std::FILE* err);
+
+  // Moves to the next argument: false after the last one, and once a usage error was reported.
+  Bool Next();
+  std::string_view Current() const { return _argv[_at]; }
+  // An argument that starts with '-' and is not "-" alone.
+  Bool IsOption() const;
+  // "--help" or "-h".
+  Bool IsHelp() const;
+
+  // When the current argument is the option `name`: takes the argument after it as its value
+  // and returns true. A missing value ("missing value of: --width") or one that does not read
+  // as the type ("--width takes a number from 1 to 9, not: wide") is reported as a usage error;
+  // the result is then still true, and `Next` ends the reading.
+  Bool Take(std::string_view name, const char*& value);
+  Bool Take(std::string_view name, std::string_view& value);
+  Bool Take(std::string_view name, Int& value, Int min, Int max);
+  template <std::integral T> Bool Take(std::string_view name, T& value)
+  {
+    Int parsed = 0;
+    if (!Take(name, parsed, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()))
+      return false;
+    if (!_failed)
+      value = static_cast<T>(parsed);
+    return true;
+  }
+  // A value that is one of `choices` ("--class takes r18_compatibility or future_version, not: x").
+  Bool TakeChoice(std::string_view name, std::initializer_list<const char*> choices, const char*& value);
+  // A value of a form of the command's own: `parse(text)` says whether `text` has the form,
+  // described as `form` in the usage error ("--layer takes SEED:POWER, not: 5").
+  template <typename Parse> Bool TakeParsed(std::string_view name, const char* form, Parse&& parse)
+  {
+    const char* text = nullptr;
+    if (!Take(name, text))
+      return false;
+    if (text && !parse(text))
+      ReportBadValue(name, form, text);
+    return true;
+  }
+
+  // When the current argument is an operand (no option) and `value` is still null: takes it and
+  // returns true. An empty operand is a usage error ("empty IDENTIFIER").
+  Bool TakeOperand(const char* name, const char*& value);
+
+  // Reports the current argument: "unknown option: --bogus" or "unexpected argument: extra".
+  void Reject();
+
+  // Prints the usage error "MESSAGE" or "MESSAGE: TOKEN" (the token printable) and ends the
+  // reading; returns `kUsageStatus`.
+  int UsageError(std::string_view message);
+  int UsageError(std::string_view message, std::string_view token);
+
+  Bool HasFailed() const { return _failed; }
+
+private:
+  // The value after the option `name`, or null after reporting it missing.
+  const char* TakeValue(std::string_view name);
+  void ReportBadValue(std::string_view name, std::string_view form, std::string_view value);
+
+  const char* _command;
+  int _argc;
+  char** _argv;
+  std::FILE* _err;
+  int _at = 0;
+  Bool _failed = false;
+};
+
+// Prints "yarbo-host COMMAND: " (or "yarbo-host: " for a null command) and `message`, which the
+// caller made printable, on a line of `err`; returns `kFailureStatus`.
+int ReportFailure(std::FILE* err, const char* command, std::string_view message);
+
+// The same with the message of `error` made printable, or its class identifier when the error
+// has no message (an out-of-memory error made when no text could be had).
+int ReportError(std::FILE* err, const char* command, const Error& error);
+
+} // namespace yarbo::host
