@@ -1,9 +1,7 @@
 #include "kd_default_projection.h"
 
-#include <algorithm>
-
+#include "kd_method_table_part.h"
 #include "kd_projection_matrices.h"
-#include "yarbo/object_interface.h"
 
 namespace yarbo {
 namespace {
@@ -77,17 +75,8 @@ Result<void> DefaultProjectionImpl::CopyFrom(void* destination, const void* sour
 
 Bool DefaultProjectionImpl::FillMethodTable(ClassObject* cls, Int componentOffset, MethodEntry* copyTarget)
 {
-  if (copyTarget)
-  {
-    const MethodEntry* object = ClassInterface::GetOrCreateMTable(cls, ObjectInterface::kId);
-    const MethodEntry* projection = ClassInterface::GetOrCreateMTable(cls, KaleidonProjectionInterface::kId);
-    if (!object || !projection)
-      return false;
-    MethodEntry* next = std::copy_n(object, ObjectInterface::kSlotCount, copyTarget);
-    std::copy_n(projection, KaleidonProjectionInterface::kSlotCount, next);
-  }
-  MethodEntry* object = ClassInterface::GetOrCreateMTable(cls, ObjectInterface::kId);
-  MethodEntry* projection = object ? ClassInterface::GetOrCreateMTable(cls, KaleidonProjectionInterface::kId) : nullptr;
+  MethodEntry* projection = GetComponentMethodTablePart(cls, KaleidonProjectionInterface::kId,
+                                                        KaleidonProjectionInterface::kSlotCount, copyTarget);
   if (!projection)
     return false;
 #define YARBO_DEFAULT_PROJECTION_SET(R, name, hash, params, args)                                                      \
