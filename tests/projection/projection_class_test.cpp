@@ -10,11 +10,11 @@
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
 #include "host/objects/interfaces.h"
-#include "host/objects/object_system.h"
 #include "host/registry/registries.h"
 #include "host/text/console.h"
 #include "kd_projection_matrices.h"
 #include "tests/harness/allocation_sweep.h"
+#include "tests/harness/live_blocks.h"
 #include "tests/module_frame/module_under_test.h"
 #include "tests/projection/projection_cases.h"
 #include "yarbo/definitions.h"
@@ -95,13 +95,6 @@ ObjectRef CreateProjection()
   Result<ObjectRef> created = ClassInterface::Create(cls, YARBO_HERE);
   EXPECT_TRUE(created.IsOk());
   return created.IsOk() ? std::move(created.GetValue()) : ObjectRef();
-}
-
-Int LiveBlocksWithFreshRegistries()
-{
-  host::DestroyAllRegistries();
-  EXPECT_TRUE(host::StartHostRegistries().IsOk());
-  return host::GetLiveBlockCount();
 }
 
 TEST(ProjectionClass, IsInBothRegistriesAfterActivationAndGoneAfterUnload)
