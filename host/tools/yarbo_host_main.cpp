@@ -6,6 +6,7 @@
 #include "host/runtime.h"
 #include "host/tools/config_command.h"
 #include "host/tools/noise_command.h"
+#include "host/tools/project_command.h"
 #include "host/tools/show_command.h"
 #include "host/tools/texture_command.h"
 #include "host/tools/tool_commands.h"
@@ -32,6 +33,7 @@ const ToolCommand kCommands[] = {
   {"show", "[MODULE]", RunShow},
   {"noise", "IDENTIFIER [--flags N] [--class r18_compatibility|future_version] [--data-mode N] ...", RunNoise},
   {"texture", "--out FILE [--class ...] [--width TEXELS] ...", RunTextureCommand},
+  {"project", "METHOD ARGUMENTS... [--init SIX_VALUES]", RunProjectCommand},
   {"config", "", RunConfig},
 };
 
