@@ -391,6 +391,32 @@ TEST(ProjectionMatrices, LeftHandedFrustumAndPerspectiveEqualTheRightHandedBitFo
   }
 }
 
+// `_xyRange`, `_fragCoordOrigin` and `_textureDepthRange` are stored for the back ends only.
+TEST(ProjectionMatrices, NoComputationReadsTheXYRangeTheFragCoordOriginOrTheTextureDepthRange)
+{
+  const Float64 box[6] = {-0.7, 1.3, -0.4, 0.9, 0.5, 20};
+  for (const DefaultProjectionImpl& base : {kDefaults, kZeroToOne, kUpperLeft, Conventions(1, 0, 1, 0)})
+    for (UInt32 odd : {0u, 1u, 2u, 0xFFFFFFFFu})
+    {
+      DefaultProjectionImpl changed = base;
+      changed._xyRange = KALEIDON_XY_RANGE{odd};
+      changed._fragCoordOrigin = KALEIDON_ORIGIN{odd};
+      changed._textureDepthRange = KALEIDON_DEPTH_RANGE{odd};
+      for (UInt32 target : {0u, 1u})
+        for (Builder b : {Builder::FrustumRHS, Builder::PerspectiveRHS, Builder::PerspectiveFov90, Builder::ParallelRHS,
+                          Builder::ParallelLHS})
+        {
+          Vector4d outBase, outChanged;
+          const Matrix4d m = Build(b, base, target, box, &outBase);
+          const Matrix4d n = Build(b, changed, target, box, &outChanged);
+          EXPECT_EQ(std::memcmp(&m, &n, sizeof m), 0) << static_cast<int>(b) << " " << odd;
+          EXPECT_EQ(std::memcmp(&outBase, &outChanged, sizeof outBase), 0);
+        }
+      const Vector3d pixel{3, 4, 0.5};
+      EXPECT_EQ(ScreenToClipSpace(base, pixel, 8, 8, 1), ScreenToClipSpace(changed, pixel, 8, 8, 1));
+    }
+}
+
 TEST(ProjectionMatrices, FragCoordToScreenCoordFlipsYForModeOneOnly)
 {
   const Matrix4d identity = MatrixWith({{0, 1.0}, {5, 1.0}, {10, 1.0}, {15, 1.0}});
