@@ -7,49 +7,49 @@
 //   if (Result<void> opened = session.Open(path, "r18_compatibility"); !opened.IsOk()) ...;
 //   KaleidonNoiseInterface::ProgramFactoryAddNoiseCode(session.GetNoise(), functions, mode, code);
 //
-// The module's code and constant data go with its unload, so whatever came from it (texts,
-// sets holding its identifiers, errors) must be released before the session ends: declare the
-// session before them.
+// As with every `ModuleObjectSession`, declare the session before whatever comes from the module.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include "yarbo/object.h"
-#include "yarbo/result.h"
+#include "host/tools/module_object_session.h"
 
 namespace yarbo::host {
-
-struct LoadedModule;
 
 inline constexpr std::string_view kNoiseClassPrefix = "net.yarbo.kaleidon.kaleidonnoiseclass.";
 inline constexpr Id kNoiseClassRegistryId = MakeId("net.yarbo.kaleidon.registry.kaleidonnoiseclasses");
 
+inline std::string NoiseClassId(std::string_view className)
+{
+  return std::string(kNoiseClassPrefix) + std::string(className);
+}
+
 // An object of the noise class `className` (the identifier's last part) that the active
 // modules publish; an illegal-argument error naming the class and the registry when none does.
-Result<ObjectRef> CreateNoiseObject(std::string_view className);
+inline Result<ObjectRef> CreateNoiseObject(std::string_view className)
+{
+  return CreateRegisteredObject(kNoiseClassRegistryId, NoiseClassId(className), "noise class");
+}
 
 class NoiseModuleSession
 {
 public:
-  NoiseModuleSession() = default;
-  NoiseModuleSession(const NoiseModuleSession&) = delete;
-  NoiseModuleSession& operator=(const NoiseModuleSession&) = delete;
-  ~NoiseModuleSession() { Close(); }
-
   // Loads the module at `modulePath` and creates the object. On error (the loader's, or
   // `CreateNoiseObject`'s) nothing stays loaded.
-  Result<void> Open(const char* modulePath, std::string_view className);
+  Result<void> Open(const char* modulePath, std::string_view className)
+  {
+    return _session.Open(modulePath, kNoiseClassRegistryId, NoiseClassId(className), "noise class");
+  }
 
-  // Releases the object, clears the thread's current error (it may be an object of the
-  // module's classes) and unloads the module. Does nothing when not open.
-  void Close();
+  // Releases the object, clears the thread's current error and unloads the module.
+  void Close() { _session.Close(); }
 
   // The noise object; null when not open.
-  const ObjectHeader* GetNoise() const { return _noise.Get(); }
+  const ObjectHeader* GetNoise() const { return _session.GetObject(); }
 
 private:
-  LoadedModule* _module = nullptr;
-  ObjectRef _noise;
+  ModuleObjectSession _session;
 };
 
 } // namespace yarbo::host

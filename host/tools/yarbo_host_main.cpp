@@ -9,6 +9,7 @@
 #include "host/tools/command_line.h"
 #include "host/tools/config_command.h"
 #include "host/tools/noise_command.h"
+#include "host/tools/project_command.h"
 #include "host/tools/show_command.h"
 #include "host/tools/texture_command.h"
 #include "host/tools/tool_commands.h"
@@ -35,6 +36,7 @@ const ToolCommand kCommands[] = {
   {"show", "[MODULE]", RunShow},
   {"noise", "IDENTIFIER [--flags N] [--class r18_compatibility|future_version] [--data-mode N] ...", RunNoise},
   {"texture", "--out FILE [--class ...] [--width TEXELS] ...", RunTextureCommand},
+  {"project", "METHOD ARGUMENTS... [--init SIX_VALUES]", RunProjectCommand},
   {"config", "[MODULE]", RunConfig},
 };
 

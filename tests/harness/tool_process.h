@@ -68,4 +68,22 @@ inline ToolProcessRun RunToolProcess(const char* tool, std::vector<std::string> 
   return run;
 }
 
+// Runs a command's entry point in this process as `run(argc, argv, out, err)`, with `arguments`
+// after argv[0] `command`.
+template <typename Run>
+ToolProcessRun RunCommandInProcess(const char* command, std::vector<std::string> arguments, Run run)
+{
+  arguments.insert(arguments.begin(), command);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments)
+    argv.push_back(argument.data());
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ToolProcessRun result;
+  result._status = run(static_cast<int>(argv.size()), argv.data(), out, err);
+  result._out = ReadWhole(out);
+  result._err = ReadWhole(err);
+  return result;
+}
+
 } // namespace yarbo::testing

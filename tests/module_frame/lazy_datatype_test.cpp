@@ -93,8 +93,9 @@ TEST(LazyDataType, ModuleElementTypesAreRetriedAfterTheHostFailedToSupplyThem)
   ASSERT_TRUE(module.IsLoaded());
 
   // One report per class registry definition: the unit-test holder is asked twice; and one per
-  // noise class entry, whose registration asks for the noise registry's element type again.
-  EXPECT_EQ(CountOccurrences(output, kReport), 17 + 2) << output;
+  // class entry (two noise classes, the default projection), whose registration asks for its
+  // registry's element type again.
+  EXPECT_EQ(CountOccurrences(output, kReport), 17 + 3) << output;
   const SourceFileRecord* file = module.FindFile(kModuleId, "interface_registration.cpp");
   ASSERT_NE(file, nullptr);
   std::vector<RegistryDefinition*> classRegistries;

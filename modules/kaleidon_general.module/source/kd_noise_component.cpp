@@ -1,13 +1,11 @@
 #include "kd_noise_component.h"
 
-#include <algorithm>
-
+#include "kd_method_table_part.h"
 #include "kd_noise_call.h"
 #include "kd_noise_closure.h"
 #include "kd_noise_code.h"
 #include "kd_noise_texture.h"
 #include "yarbo/kd_programfactory_noise.h"
-#include "yarbo/object_interface.h"
 
 namespace yarbo {
 namespace {
@@ -68,17 +66,8 @@ Result<void> CopyCompatibilityMode(void* destination, const void* source)
 
 Bool FillKaleidonNoiseMethodTable(ClassObject* cls, Int componentOffset, MethodEntry* copyTarget)
 {
-  if (copyTarget)
-  {
-    const MethodEntry* object = ClassInterface::GetOrCreateMTable(cls, ObjectInterface::kId);
-    const MethodEntry* noise = ClassInterface::GetOrCreateMTable(cls, KaleidonNoiseInterface::kId);
-    if (!object || !noise)
-      return false;
-    MethodEntry* next = std::copy_n(object, ObjectInterface::kSlotCount, copyTarget);
-    std::copy_n(noise, KaleidonNoiseInterface::kSlotCount, next);
-  }
-  MethodEntry* object = ClassInterface::GetOrCreateMTable(cls, ObjectInterface::kId);
-  MethodEntry* noise = object ? ClassInterface::GetOrCreateMTable(cls, KaleidonNoiseInterface::kId) : nullptr;
+  MethodEntry* noise =
+    GetComponentMethodTablePart(cls, KaleidonNoiseInterface::kId, KaleidonNoiseInterface::kSlotCount, copyTarget);
   if (!noise)
     return false;
   SetMethod(noise, KaleidonNoiseInterface::kProgramFactoryAddNoiseCodeSlot, kAddNoiseCode, componentOffset);

@@ -1,5 +1,8 @@
-// The default projection class "net.yarbo.kaleidon.class.defaultprojection", and the element
-// type of "net.yarbo.kaleidon.registry.kaleidonprojectionclasses", which the module holds.
+// The default projection class "net.yarbo.kaleidon.class.defaultprojection": its component, its
+// entry in "net.yarbo.kaleidon.registry.kaleidonprojectionclasses", and the element type of that
+// registry, which the module holds.
+#include "kd_class_entry.h"
+#include "kd_default_projection.h"
 #include "kd_module.h"
 #include "yarbo/kaleidon_projection.h"
 #include "yarbo/kaleidon_registries.h"
@@ -14,7 +17,69 @@ namespace {
 HeaderUseRecord s_projectionUses[1];
 const Bool s_usesRecorded = (DeclareKaleidonProjectionUses(s_projectionUses, s_sourceFile), true);
 
-// The projection component, class and registry entry come here.
+constexpr Id kDefaultProjectionClassId = MakeId("net.yarbo.kaleidon.class.defaultprojection");
+
+// Where the projection class is made and refused, in the host's own terms.
+constexpr ClassEntryLocations kProjectionClassLocations = {
+  {"frameworks/core.framework/source/yarbo/module.h", 579, 0},
+  {"frameworks/core.framework/source/yarbo/objectbase.h", 2579, 0},
+  {"frameworks/core.framework/source/yarbo/datatype.h", 1196, 0},
+};
+
+Registry* ProjectionClassesRegistry()
+{
+  return static_cast<Registry*>(g_KaleidonProjectionClassesRegistryDeclaration._value);
+}
+
+void ReleaseComponentId(void* component)
+{
+  ReleaseStaticId(&static_cast<ComponentDefinition*>(component)->_id);
+}
+
+// ---- The component, the registry entry, then the link to the component's interface ----------
+ComponentDefinition s_component;
+const Bool s_componentDefined = [] {
+  Define(s_component, RECORD_COMPONENT, kDefaultProjectionClassId, s_sourceFile);
+  s_component._dataSize = sizeof(DefaultProjectionImpl);
+  s_component._dataAlignment = alignof(DefaultProjectionImpl);
+  s_component._componentFlags = kDefaultProjectionComponentFlags;
+  s_component._callbacks = MakeDefaultProjectionCallbacks();
+  RegisterAtExit(ReleaseComponentId, &s_component);
+  return true;
+}();
+
+// A finalised class of the component, with one reference.
+Result<ClassObject*> CreateDefaultProjectionClass(const SourceLocation& location, const Id& id)
+{
+  return CreateComponentClass(location, id, s_component, kProjectionClassLocations._outOfMemory);
+}
+
+// Enters the class into "net.yarbo.registry.classes" and the projection registry; when the
+// projection registry refuses it, the class-registry entry is taken back as well.
+Result<void> RegisterDefaultProjectionClassEntry(StartableDefinition& entry)
+{
+  return RegisterClassEntry(static_cast<RegistryEntryDefinition&>(entry), ProjectionClassesRegistry(),
+                            GetKaleidonProjectionClassesEntryType, kProjectionClassLocations);
+}
+
+Result<void> UnregisterDefaultProjectionClassEntry(StartableDefinition& entry)
+{
+  UnregisterClassEntry(static_cast<RegistryEntryDefinition&>(entry), ProjectionClassesRegistry());
+  return Ok();
+}
+
+RegistryEntryDefinition s_entry;
+const Bool s_entryDefined = [] {
+  DefineStartable(s_entry, RECORD_CLASS, kDefaultProjectionClassId, s_sourceFile, RegisterDefaultProjectionClassEntry,
+                  UnregisterDefaultProjectionClassEntry);
+  s_entry._creator = reinterpret_cast<void*>(static_cast<ClassCreator>(CreateDefaultProjectionClass));
+  s_entry._registryId = KALEIDON_REGISTRY_KALEIDONPROJECTIONCLASSES;
+  RegisterAtExit(ReleaseClassEntry, &s_entry);
+  return true;
+}();
+
+constexpr Id kComponentInterfaces[] = {KaleidonProjectionInterface::kId};
+const Bool s_interfaceLinked = (s_component._interfaces = kComponentInterfaces, s_component._interfaceCount = 1, true);
 
 } // namespace
 

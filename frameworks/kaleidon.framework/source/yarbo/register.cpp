@@ -14,6 +14,7 @@
 #include "yarbo/kaleidon_types.h"
 #include "yarbo/kaleidon_unset_values.h"
 #include "yarbo/lazy_datatype.h"
+#include "yarbo/object_interface.h"
 #include "yarbo/record_statics.h"
 
 namespace yarbo {
@@ -103,6 +104,23 @@ InterfaceDeclaration g_KaleidonProgramFactoryCacheItemInterfaceDeclaration;
 InterfaceDeclaration g_KaleidonProjectionInterfaceDeclaration;
 DeclarationRecord g_KaleidonProjectionClassesRegistryDeclaration;
 namespace {
+constexpr Id kProjectionInterfaceBases[] = {ObjectInterface::kId};
+const Bool s_projectionInterfaceDeclared = [] {
+  InterfaceDeclaration& d = g_KaleidonProjectionInterfaceDeclaration;
+  Declare(d, RECORD_INTERFACE, KaleidonProjectionInterface::kId, s_sourceFile, 0x30000000);
+  d._methodNames = KaleidonProjectionInterface::kMethodNames;
+  d._name = "yarbo.KaleidonProjectionInterface";
+  d._bases = kProjectionInterfaceBases;
+  d._baseCount = 1;
+  d._methodCount = KaleidonProjectionInterface::kSlotCount;
+  RegisterAtExit(
+    [](void* record) {
+      ReleaseStaticId(&static_cast<InterfaceDeclaration*>(record)->_id);
+      static_cast<InterfaceDeclaration*>(record)->_value = nullptr;
+    },
+    &d);
+  return true;
+}();
 YARBO_DECLARATION(g_KaleidonProjectionClassesRegistryDeclaration, RECORD_REGISTRY,
                   KALEIDON_REGISTRY_KALEIDONPROJECTIONCLASSES)
 } // namespace

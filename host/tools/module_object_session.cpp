@@ -1,4 +1,4 @@
-#include "host/tools/noise_module_session.h"
+#include "host/tools/module_object_session.h"
 
 #include <string>
 #include <utility>
@@ -11,37 +11,38 @@
 
 namespace yarbo::host {
 
-Result<ObjectRef> CreateNoiseObject(std::string_view className)
+Result<ObjectRef> CreateRegisteredObject(const Id& registryId, std::string_view classId, const char* what)
 {
-  const std::string classId = std::string(kNoiseClassPrefix) + std::string(className);
-  const Registry* registry = FindRegistryById(kNoiseClassRegistryId);
+  const std::string id(classId);
+  const Registry* registry = FindRegistryById(registryId);
   DataType type = nullptr;
-  const void* value = registry ? FindEntry(registry, MakeId(classId), &type) : nullptr;
+  const void* value = registry ? FindEntry(registry, MakeId(id), &type) : nullptr;
   if (!value || type->_id != kClassReferenceTypeId)
-    return MakeIllegalArgument("no noise class @ in registry @", {classId.c_str(), kNoiseClassRegistryId});
+    return MakeIllegalArgument("no @ @ in registry @", {what, id.c_str(), registryId});
   return ClassInterface::Create(*static_cast<const ClassObject* const*>(value), YARBO_HERE);
 }
 
-Result<void> NoiseModuleSession::Open(const char* modulePath, std::string_view className)
+Result<void> ModuleObjectSession::Open(const char* modulePath, const Id& registryId, std::string_view classId,
+                                       const char* what)
 {
   Close();
   Result<LoadedModule*> loaded = LoadModule(modulePath);
   if (!loaded.IsOk())
     return loaded.GetError();
   _module = loaded.GetValue();
-  Result<ObjectRef> created = CreateNoiseObject(className);
+  Result<ObjectRef> created = CreateRegisteredObject(registryId, classId, what);
   if (!created.IsOk())
   {
     Close();
     return created.GetError();
   }
-  _noise = std::move(created.GetValue());
+  _object = std::move(created.GetValue());
   return Ok();
 }
 
-void NoiseModuleSession::Close()
+void ModuleObjectSession::Close()
 {
-  _noise.Reset();
+  _object.Reset();
   SystemInterface::SetCurrentError(Error());
   if (_module)
     UnloadModule(std::exchange(_module, nullptr));

@@ -1,4 +1,4 @@
-#include "kd_noise_classes.h"
+#include "kd_class_entry.h"
 
 #include <utility>
 
@@ -7,11 +7,6 @@
 
 namespace yarbo {
 namespace {
-
-// Where the noise classes are made and refused, in the host's own terms.
-constexpr SourceLocation kModuleHeaderLocation = {"frameworks/core.framework/source/yarbo/module.h", 871, 0};
-constexpr SourceLocation kObjectHeaderLocation = {"frameworks/core.framework/source/yarbo/object.h", 1265, 0};
-constexpr SourceLocation kDataTypeHeaderLocation = {"frameworks/core.framework/source/yarbo/datatype.h", 1723, 0};
 
 constexpr Id kClassRegistryId = MakeId("net.yarbo.registry.classes");
 
@@ -53,12 +48,12 @@ void ReleaseKey(RegistryEntryDefinition& entry)
 
 } // namespace
 
-Result<ClassObject*> CreateNoiseClass(const SourceLocation& location, const Id& id,
-                                      const ComponentDefinition& component)
+Result<ClassObject*> CreateComponentClass(const SourceLocation& location, const Id& id,
+                                          const ComponentDefinition& component, const SourceLocation& outOfMemory)
 {
   ClassObject* cls = ClassInterface::Alloc(location, id, 0);
   if (!cls)
-    return MakeError(HostError::OutOfMemory, kObjectHeaderLocation);
+    return MakeError(HostError::OutOfMemory, outOfMemory);
   Result<void> added = ClassInterface::AddComponent(cls, component);
   if (added.IsOk())
     added = ClassInterface::Finalize(cls);
@@ -70,26 +65,26 @@ Result<ClassObject*> CreateNoiseClass(const SourceLocation& location, const Id& 
   return cls;
 }
 
-Result<void> RegisterNoiseClass(RegistryEntryDefinition& entry, Registry* noiseClasses,
-                                LazyDataTypeHolder& (*elementType)())
+Result<void> RegisterClassEntry(RegistryEntryDefinition& entry, Registry* registry,
+                                LazyDataTypeHolder& (*elementType)(), const ClassEntryLocations& locations)
 {
   AddIdReference(entry._id);
   ReleaseKey(entry);
   entry._key = entry._id;
 
-  Result<ClassObject*> created = reinterpret_cast<NoiseClassCreator>(entry._creator)(kModuleHeaderLocation, entry._key);
+  Result<ClassObject*> created = reinterpret_cast<ClassCreator>(entry._creator)(locations._create, entry._key);
   if (!created.IsOk())
     return created.GetError();
   const DataType type = elementType()._type;
   if (!type)
   {
     ReleaseClass(created.GetValue());
-    return MakeError(HostError::IllegalArgument, kDataTypeHeaderLocation);
+    return MakeError(HostError::IllegalArgument, locations._noElementType);
   }
   HoldClass(entry, type, created.GetValue());
 
   (void)RegistryInterface::InsertEntry(ClassRegistry(), entry._id, type, &entry._heldValue);
-  Result<void> entered = RegistryInterface::InsertEntry(noiseClasses, entry._key, type, &entry._heldValue);
+  Result<void> entered = RegistryInterface::InsertEntry(registry, entry._key, type, &entry._heldValue);
   if (!entered.IsOk())
   {
     const Error error = entered.GetError();
@@ -103,15 +98,15 @@ Result<void> RegisterNoiseClass(RegistryEntryDefinition& entry, Registry* noiseC
   return Ok();
 }
 
-void UnregisterNoiseClass(RegistryEntryDefinition& entry, Registry* noiseClasses)
+void UnregisterClassEntry(RegistryEntryDefinition& entry, Registry* registry)
 {
-  (void)RegistryInterface::EraseEntry(noiseClasses, entry._key);
+  (void)RegistryInterface::EraseEntry(registry, entry._key);
   DropHeldValue(entry);
   (void)RegistryInterface::EraseEntry(ClassRegistry(), entry._id);
   ReleaseKey(entry);
 }
 
-void ReleaseNoiseClassEntry(void* record)
+void ReleaseClassEntry(void* record)
 {
   auto& entry = *static_cast<RegistryEntryDefinition*>(record);
   DropHeldValue(entry);

@@ -1,0 +1,343 @@
+#include "host/tools/project_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "host/errors/errors.h"
+#include "host/runtime.h"
+#include "host/tools/module_object_session.h"
+#include "host/tools/module_path.h"
+#include "yarbo/kaleidon_projection.h"
+#include "yarbo/kaleidon_registries.h"
+
+namespace yarbo::host {
+namespace {
+
+constexpr std::string_view kClassId = "net.yarbo.kaleidon.class.defaultprojection";
+
+constexpr const char* kUsage =
+  "usage: yarbo-host project METHOD ARGUMENTS... [--init SIX_VALUES]\n"
+  "Calls METHOD of a default projection object (class net.yarbo.kaleidon.class.defaultprojection) and prints a\n"
+  "matrix as four rows of its four columns (OpenGL's column-major matrix as written on paper), then the out\n"
+  "vector; a clip-space position as (x, y, z, w); a convention as its number.\n"
+  "  MatrixFrustumRHS | MatrixFrustumLHS | MatrixParallelProjectionRHS | MatrixParallelProjectionLHS\n"
+  "                    TARGET LEFT RIGHT BOTTOM TOP NEAR FAR\n"
+  "  MatrixPerspectiveRHS | MatrixPerspectiveLHS\n"
+  "                    TARGET FOVY ASPECT NEAR FAR        (FOVY: the full vertical angle in radians)\n"
+  "  MatrixPerspectiveRHSFov90Deg\n"
+  "                    TARGET ASPECT NEAR FAR\n"
+  "  MatrixFragCoordToScreenCoord\n"
+  "                    MODE WIDTH HEIGHT                  (mode 1 flips y to HEIGHT - y)\n"
+  "  ScreenToClipSpace X Y Z WIDTH HEIGHT MODE            (mode 1 takes the pixel's centre)\n"
+  "  GetScreenOrigin | GetXYRange | GetScreenDepthRange | GetFragCoordOrigin | GetTextureOrigin |\n"
+  "  GetTextureDepthRange\n"
+  "TARGET is screen (0), texture (1) or a number; numbers may be decimal or 0x hexadecimal where whole.\n"
+  "  --init SIX_VALUES  conventions stored first, comma-separated: screen origin, xy range, screen depth range,\n"
+  "                     frag-coord origin, texture origin, texture depth range (default 0,1,1,0,0,1: OpenGL's).\n"
+  "                     Origins: 0 lower left, 1 upper left. Depth ranges: 0 zero to one, 1 minus one to one.\n";
+
+using P = KaleidonProjectionInterface;
+
+int UsageError(std::FILE* err, const std::string& what)
+{
+  std::fprintf(err, "yarbo-host project: %s\n(see yarbo-host project --help)\n", what.c_str());
+  return 2;
+}
+
+// A whole unsigned 32-bit number, decimal or 0x hexadecimal.
+Bool ParseWord(std::string_view text, UInt32& value)
+{
+  const int base = text.starts_with("0x") || text.starts_with("0X") ? 16 : 10;
+  if (base == 16)
+    text.remove_prefix(2);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+Bool ParseInteger(std::string_view text, Int& value)
+{
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// A whole decimal number; "inf" and "nan" included, so that degenerate cases can be shown.
+Bool ParseReal(std::string_view text, Float64& value)
+{
+  if (text.starts_with('+'))
+    text.remove_prefix(1);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+Bool ParseTarget(std::string_view text, UInt32& value)
+{
+  if (text == "screen" || text == "texture")
+  {
+    value = text == "screen" ? 0 : 1;
+    return true;
+  }
+  return ParseWord(text, value);
+}
+
+// The method's arguments as text, checked against the kinds it takes: 't' target, 'r' real,
+// 'i' integer, 'w' 32-bit word.
+struct Arguments
+{
+  std::vector<std::string_view> _text;
+  std::vector<Float64> _reals;
+  std::vector<Int> _integers;
+  std::vector<UInt32> _words;
+};
+
+struct Method
+{
+  const char* _name;
+  const char* _kinds;
+  const char* _names; // the arguments' names for messages, space-separated
+  void (*_print)(const ObjectHeader* projection, const Arguments& args, std::FILE* out);
+};
+
+std::string Number(Float64 value)
+{
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+  return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+void PrintVector(const char* label, const Vector4d& v, std::FILE* out)
+{
+  std::fprintf(out, "%s(%s, %s, %s, %s)\n", label, Number(v.x).c_str(), Number(v.y).c_str(), Number(v.z).c_str(),
+               Number(v.w).c_str());
+}
+
+// Row r holds elements r, 4 + r, 8 + r and 12 + r; each column right-aligned.
+void PrintMatrix(const Matrix4d& m, std::FILE* out)
+{
+  std::string cells[16];
+  size_t widths[4] = {};
+  for (int k = 0; k < 16; ++k)
+  {
+    cells[k] = Number(m.m[k]);
+    widths[k / 4] = std::max(widths[k / 4], cells[k].size());
+  }
+  for (int r = 0; r < 4; ++r)
+  {
+    for (int c = 0; c < 4; ++c)
+      std::fprintf(out, "%s%*s", c ? "  " : "", static_cast<int>(widths[c]), cells[4 * c + r].c_str());
+    std::fputc('\n', out);
+  }
+}
+
+KALEIDON_PROJECTION_TARGET Target(const Arguments& a)
+{
+  return KALEIDON_PROJECTION_TARGET{a._words[0]};
+}
+
+template <Matrix4d (*build)(P::Self, KALEIDON_PROJECTION_TARGET, Float64, Float64, Float64, Float64, Float64, Float64,
+                            Vector4d*)>
+void PrintBox(const ObjectHeader* projection, const Arguments& a, std::FILE* out)
+{
+  Vector4d v;
+  const std::vector<Float64>& x = a._reals;
+  PrintMatrix(build(projection, Target(a), x[0], x[1], x[2], x[3], x[4], x[5], &v), out);
+  PrintVector("out = ", v, out);
+}
+
+template <Matrix4d (*build)(P::Self, KALEIDON_PROJECTION_TARGET, Float64, Float64, Float64, Float64, Vector4d*)>
+void PrintPerspective(const ObjectHeader* projection, const Arguments& a, std::FILE* out)
+{
+  Vector4d v;
+  const std::vector<Float64>& x = a._reals;
+  PrintMatrix(build(projection, Target(a), x[0], x[1], x[2], x[3], &v), out);
+  PrintVector("out = ", v, out);
+}
+
+void PrintFov90(const ObjectHeader* projection, const Arguments& a, std::FILE* out)
+{
+  Vector4d v;
+  const std::vector<Float64>& x = a._reals;
+  PrintMatrix(P::MatrixPerspectiveRHSFov90Deg(projection, Target(a), x[0], x[1], x[2], &v), out);
+  PrintVector("out = ", v, out);
+}
+
+void PrintFragCoord(const ObjectHeader* projection, const Arguments& a, std::FILE* out)
+{
+  PrintMatrix(P::MatrixFragCoordToScreenCoord(projection, a._words[0], a._reals[0], a._reals[1]), out);
+}
+
+void PrintClip(const ObjectHeader* projection, const Arguments& a, std::FILE* out)
+{
+  const Vector3d pixel{a._reals[0], a._reals[1], a._reals[2]};
+  PrintVector("", P::ScreenToClipSpace(projection, pixel, a._integers[0], a._integers[1], a._words[0]), out);
+}
+
+template <auto get> void PrintConvention(const ObjectHeader* projection, const Arguments&, std::FILE* out)
+{
+  std::fprintf(out, "%u\n", static_cast<unsigned>(get(projection)));
+}
+
+constexpr const char* kBox = "TARGET LEFT RIGHT BOTTOM TOP NEAR FAR";
+constexpr const char* kPerspective = "TARGET FOVY ASPECT NEAR FAR";
+
+const Method kMethods[] = {
+  {"MatrixFrustumRHS", "trrrrrr", kBox, PrintBox<P::MatrixFrustumRHS>},
+  {"MatrixFrustumLHS", "trrrrrr", kBox, PrintBox<P::MatrixFrustumLHS>},
+  {"MatrixPerspectiveRHS", "trrrr", kPerspective, PrintPerspective<P::MatrixPerspectiveRHS>},
+  {"MatrixPerspectiveRHSFov90Deg", "trrr", "TARGET ASPECT NEAR FAR", PrintFov90},
+  {"MatrixPerspectiveLHS", "trrrr", kPerspective, PrintPerspective<P::MatrixPerspectiveLHS>},
+  {"MatrixParallelProjectionLHS", "trrrrrr", kBox, PrintBox<P::MatrixParallelProjectionLHS>},
+  {"MatrixParallelProjectionRHS", "trrrrrr", kBox, PrintBox<P::MatrixParallelProjectionRHS>},
+  {"MatrixFragCoordToScreenCoord", "wrr", "MODE WIDTH HEIGHT", PrintFragCoord},
+  {"GetScreenOrigin", "", "", PrintConvention<P::GetScreenOrigin>},
+  {"GetXYRange", "", "", PrintConvention<P::GetXYRange>},
+  {"GetScreenDepthRange", "", "", PrintConvention<P::GetScreenDepthRange>},
+  {"GetFragCoordOrigin", "", "", PrintConvention<P::GetFragCoordOrigin>},
+  {"GetTextureOrigin", "", "", PrintConvention<P::GetTextureOrigin>},
+  {"GetTextureDepthRange", "", "", PrintConvention<P::GetTextureDepthRange>},
+  {"ScreenToClipSpace", "rrriiw", "X Y Z WIDTH HEIGHT MODE", PrintClip},
+};
+
+const Method* FindMethod(std::string_view name)
+{
+  for (const Method& method : kMethods)
+    if (name == method._name)
+      return &method;
+  return nullptr;
+}
+
+// The name of argument `index` in `names`.
+std::string_view ArgumentName(std::string_view names, size_t index)
+{
+  for (; index > 0; --index)
+    names.remove_prefix(std::min(names.size(), names.find(' ') + 1));
+  return names.substr(0, names.find(' '));
+}
+
+struct Options
+{
+  const Method* _method = nullptr;
+  Arguments _args;
+  Bool _init = false;
+  UInt32 _conventions[6] = {};
+};
+
+Bool ParseConventions(std::string_view text, UInt32 (&values)[6])
+{
+  for (int i = 0; i < 6; ++i)
+  {
+    const size_t comma = text.find(',');
+    if ((comma == std::string_view::npos) != (i == 5) || !ParseWord(text.substr(0, comma), values[i]))
+      return false;
+    text.remove_prefix(i == 5 ? text.size() : comma + 1);
+  }
+  return true;
+}
+
+// 0 when parsed, else the exit status of the usage error already reported; -1 for --help.
+int ParseOptions(int argc, char** argv, Options& options, std::FILE* err)
+{
+  std::vector<std::string_view> positional;
+  for (int i = 1; i < argc; ++i)
+  {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h")
+      return -1;
+    if (arg == "--init")
+    {
+      if (i + 1 >= argc)
+        return UsageError(err, "missing value of --init");
+      if (!ParseConventions(argv[++i], options._conventions))
+        return UsageError(err,
+                          std::string("--init needs six comma-separated numbers from 0 to 4294967295: ") + argv[i]);
+      options._init = true;
+    }
+    else if (arg.starts_with("--"))
+      return UsageError(err, "unknown option: " + std::string(arg));
+    else
+      positional.push_back(arg);
+  }
+  if (positional.empty())
+    return UsageError(err, "no method given");
+  options._method = FindMethod(positional[0]);
+  if (!options._method)
+    return UsageError(err, "unknown method: " + std::string(positional[0]));
+  const std::string_view kinds = options._method->_kinds;
+  if (positional.size() - 1 != kinds.size())
+    return UsageError(err, std::string(options._method->_name) + " takes " + std::to_string(kinds.size()) +
+                             " arguments" + (kinds.empty() ? "" : ": ") + options._method->_names);
+  Arguments& a = options._args;
+  for (size_t k = 0; k < kinds.size(); ++k)
+  {
+    const std::string_view text = positional[k + 1];
+    Float64 real = 0.0;
+    Int integer = 0;
+    UInt32 word = 0;
+    const Bool ok = kinds[k] == 't'   ? ParseTarget(text, word)
+                    : kinds[k] == 'w' ? ParseWord(text, word)
+                    : kinds[k] == 'i' ? ParseInteger(text, integer)
+                                      : ParseReal(text, real);
+    if (!ok)
+      return UsageError(err, std::string(ArgumentName(options._method->_names, k)) + " is not " +
+                               (kinds[k] == 't'   ? "screen, texture or a number from 0 to 4294967295"
+                                : kinds[k] == 'w' ? "a number from 0 to 4294967295"
+                                : kinds[k] == 'i' ? "a whole number"
+                                                  : "a number") +
+                               ": " + std::string(text));
+    if (kinds[k] == 'r')
+      a._reals.push_back(real);
+    else if (kinds[k] == 'i')
+      a._integers.push_back(integer);
+    else
+      a._words.push_back(word);
+  }
+  return 0;
+}
+
+int Report(std::FILE* err, const Error& error)
+{
+  std::string storage;
+  const std::string_view message = ErrorMessageView(error, storage);
+  std::fprintf(err, "yarbo-host project: %s\n", message.empty() ? "failed" : std::string(message).c_str());
+  return 1;
+}
+
+} // namespace
+
+int RunProjectCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const char* modulePath)
+{
+  StartHostRuntime();
+  Options options;
+  if (const int status = ParseOptions(argc, argv, options, err); status != 0)
+  {
+    if (status > 0)
+      return status;
+    std::fputs(kUsage, out);
+    return 0;
+  }
+  ModuleObjectSession session;
+  if (const Result<void> opened =
+        session.Open(modulePath, KALEIDON_REGISTRY_KALEIDONPROJECTIONCLASSES, kClassId, "projection class");
+      !opened.IsOk())
+    return Report(err, opened.GetError());
+  const ObjectHeader* projection = session.GetObject();
+  if (options._init)
+  {
+    const UInt32* v = options._conventions;
+    P::Init(projection, KALEIDON_ORIGIN{v[0]}, KALEIDON_XY_RANGE{v[1]}, KALEIDON_DEPTH_RANGE{v[2]},
+            KALEIDON_ORIGIN{v[3]}, KALEIDON_ORIGIN{v[4]}, KALEIDON_DEPTH_RANGE{v[5]});
+  }
+  options._method->_print(projection, options._args, out);
+  return 0;
+}
+
+int RunProjectCommand(int argc, char** argv)
+{
+  return RunProjectCommand(argc, argv, stdout, stderr, DefaultModulePath().c_str());
+}
+
+} // namespace yarbo::host
