@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "host/runtime.h"
+#include "host/text/console.h"
 #include "host/tools/config_command.h"
 #include "host/tools/noise_command.h"
+#include "host/tools/nvtx_command.h"
 #include "host/tools/show_command.h"
 #include "host/tools/texture_command.h"
 #include "host/tools/tool_commands.h"
+#include "yarbo/system_interface.h"
 
 namespace yarbo::host {
 namespace {
@@ -33,6 +36,7 @@ const ToolCommand kCommands[] = {
   {"noise", "IDENTIFIER [--flags N] [--class r18_compatibility|future_version] [--data-mode N] ...", RunNoise},
   {"texture", "--out FILE [--class ...] [--width TEXELS] ...", RunTextureCommand},
   {"config", "", RunConfig},
+  {"nvtx", "[--ranges N] [--thread-name NAME] [--library-folder DIR]", RunNvtxCommand},
 };
 
 const ToolCommand* FindCommand(const char* name)
@@ -56,6 +60,8 @@ int main(int argc, char** argv)
 {
   using namespace yarbo::host;
   StartHostRuntime();
+  // Diagnostic lines stay out of what the commands print; `nvtx` shows them again.
+  SetOutputMask(yarbo::OUTPUT_WARNING | yarbo::OUTPUT_CRITICAL);
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
   {
     PrintUsage();
