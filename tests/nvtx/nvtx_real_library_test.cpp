@@ -2,7 +2,6 @@
 // toolkit's), when there is one.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <string>
 
 #include "host/platform/performance_monitor.h"
@@ -11,18 +10,6 @@
 
 namespace yarbo::testing {
 namespace {
-
-// The first of the back end's library names that the system finds, or empty.
-std::string FindSystemNvtxLibrary()
-{
-  for (const char* name : {"libnvToolsExt.so.1", "libnvtx3interop.so.1"})
-    if (void* handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL))
-    {
-      dlclose(handle);
-      return name;
-    }
-  return std::string();
-}
 
 TEST(NvtxRealLibrary, LoadsNamesAThreadAndOpensAndClosesARange)
 {

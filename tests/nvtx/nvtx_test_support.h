@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -30,6 +31,18 @@ inline ImplementationDefinition* FindNvtxImplementation(const ModuleUnderTest& m
 inline const PerformanceMonitorInterfaceTable& TableOf(const ImplementationDefinition& implementation)
 {
   return *reinterpret_cast<const PerformanceMonitorInterfaceTable*>(implementation._slots);
+}
+
+// The first of the back end's library names that the system's library search finds, or empty.
+inline std::string FindSystemNvtxLibrary()
+{
+  for (const char* name : {"libnvToolsExt.so.1", "libnvtx3interop.so.1"})
+    if (void* handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL))
+    {
+      dlclose(handle);
+      return name;
+    }
+  return std::string();
 }
 
 inline UInt32 ThisThreadId()

@@ -3,24 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <string>
 
 #include "tests/harness/tool_process.h"
+#include "tests/nvtx/nvtx_test_support.h"
 
 namespace yarbo::testing {
 namespace {
-
-bool SystemFindsNvtx()
-{
-  for (const char* name : {"libnvToolsExt.so.1", "libnvtx3interop.so.1"})
-    if (void* handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL))
-    {
-      dlclose(handle);
-      return true;
-    }
-  return false;
-}
 
 bool Has(const std::string& text, const std::string& piece)
 {
@@ -29,7 +18,7 @@ bool Has(const std::string& text, const std::string& piece)
 
 TEST(NvtxCommand, WithoutOptionsUsesTheLibraryTheSystemFindsAndSaysWhich)
 {
-  if (!SystemFindsNvtx())
+  if (FindSystemNvtxLibrary().empty())
     GTEST_SKIP() << "the system's library search finds no NVTX library";
   const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, {"nvtx"});
   EXPECT_EQ(run._status, 0) << run._out << run._err;
