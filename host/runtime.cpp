@@ -12,18 +12,22 @@
 #include "host/text/format.h"
 #include "host/math/noise_tables.h"
 #include "host/objects/object_system.h"
+#include "host/platform/library.h"
+#include "host/platform/url.h"
 #include "host/text/owned_id.h"
 #include "host/registry/registries.h"
 #include "host/text/text.h"
 #include "yarbo/class_interface.h"
 #include "yarbo/config.h"
 #include "yarbo/datatype.h"
+#include "yarbo/dll_interface.h"
 #include "yarbo/diagnostics.h"
 #include "yarbo/noise_interface.h"
 #include "yarbo/registry_interface.h"
 #include "yarbo/string_conversion_interface.h"
 #include "yarbo/system_interface.h"
 #include "yarbo/text_interface.h"
+#include "yarbo/url_interface.h"
 
 namespace yarbo::host {
 namespace {
@@ -39,6 +43,11 @@ const CStringInterfaceTable kCString = {CachedConstCString, MakeWritableCString,
 const StringInterfaceTable kString = {CachedConstString, MakeWritableString, AppendString,
                                       CreateString,      GetCString,         EnumToString};
 
+const UrlInterfaceTable kUrl = {AllocUrl,     MakeWritableUrl, SetUrlScheme, SetUrlAuthority, SetUrlPath,
+                                GetUrlScheme, GetUrlAuthority, GetUrlPath,   UrlToString,     FreeUrl};
+
+const DllInterfaceTable kDll = {LoadDll, FindSymbolPointer, GetLibraryFilePath, FreeLibrary};
+
 const StringConversionInterfaceTable kStringConversion = {Format,        IntToString, UIntToString,
                                                           FloatToString, HexToString, HexToStringWithOptions};
 
@@ -52,6 +61,7 @@ const Implementation kImplementations[] = {
   Make<StringInterface>(kString),          Make<StringConversionInterface>(kStringConversion),
   Make<ClassInterface>(kClassTable),       Make<NoiseInterface>(kNoiseTables),
   Make<RegistryInterface>(kRegistryTable), Make<DataTypeLibInterface>(kDataTypeLibTable),
+  Make<UrlInterface>(kUrl),                Make<DllInterface>(kDll),
 };
 
 } // namespace

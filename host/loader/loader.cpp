@@ -8,9 +8,11 @@
 
 #include "host/errors/errors.h"
 #include "host/loader/configuration.h"
+#include "host/loader/implementations.h"
 #include "host/loader/record_walk.h"
 #include "host/loader/shared_object_check.h"
 #include "host/objects/interfaces.h"
+#include "host/platform/string_encodings.h"
 #include "host/registry/registries.h"
 #include "host/runtime.h"
 #include "host/text/format.h"
@@ -28,6 +30,7 @@ struct LoadedModule
   std::vector<const InterfaceDeclaration*> _interfaces;
   std::vector<StartableDefinition*> _started; // in order of start
   std::vector<DeclarationRecord*> _resolved;
+  std::vector<ImplementationDefinition*> _implementations; // published, in order
   Bool _configured = false;
   Bool _active = false; // activated, at-exit functions not yet run
   Bool _ended = false;  // definitions ended, at-exit functions not yet run
@@ -122,6 +125,8 @@ void* ResolveValue(UInt32 kind, const Id& id)
   case RECORD_VALUE:
     if (void* value = FindDefinedValue(kind, id))
       return value;
+    if (const StringEncodingObject* encoding = FindStringEncodingObject(id))
+      return const_cast<StringEncodingObject*>(encoding);
     return FindRegisteredValue(kDataTypeRegistryId, id);
   case RECORD_CLASS:
     if (void* value = FindDefinedValue(kind, id))
@@ -177,6 +182,7 @@ Bool Start(LoadedModule& module, StartableDefinition& definition)
 // Undoes, in reverse, what activation did before the module's at-exit functions.
 void End(LoadedModule& module)
 {
+  EndImplementations(module._implementations);
   for (auto it = module._started.rbegin(); it != module._started.rend(); ++it)
   {
     StartableDefinition& definition = **it;
@@ -289,6 +295,7 @@ Result<void> Activate(LoadedModule& module, const LoadOptions& options)
       Start(module, *static_cast<StartableDefinition*>(record));
   ResolveDeclarations(module, RECORD_VALUE);
   ResolveDeclarations(module, RECORD_CLASS);
+  module._implementations = InitializeImplementations(exported);
   return Ok();
 }
 

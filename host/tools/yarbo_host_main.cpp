@@ -6,13 +6,16 @@
 #include <string_view>
 
 #include "host/runtime.h"
+#include "host/text/console.h"
 #include "host/tools/command_line.h"
 #include "host/tools/config_command.h"
 #include "host/tools/noise_command.h"
+#include "host/tools/nvtx_command.h"
 #include "host/tools/project_command.h"
 #include "host/tools/show_command.h"
 #include "host/tools/texture_command.h"
 #include "host/tools/tool_commands.h"
+#include "yarbo/system_interface.h"
 
 namespace yarbo::host {
 namespace {
@@ -37,6 +40,7 @@ const ToolCommand kCommands[] = {
   {"noise", "IDENTIFIER [--flags N] [--class r18_compatibility|future_version] [--data-mode N] ...", RunNoise},
   {"texture", "--out FILE [--class ...] [--width TEXELS] ...", RunTextureCommand},
   {"project", "METHOD ARGUMENTS... [--init SIX_VALUES]", RunProjectCommand},
+  {"nvtx", "[--ranges N] [--thread-name NAME] [--library-folder DIR]", RunNvtxCommand},
   {"config", "[MODULE]", RunConfig},
 };
 
@@ -68,6 +72,8 @@ int main(int argc, char** argv)
 {
   using namespace yarbo::host;
   StartHostRuntime();
+  // Diagnostic lines stay out of what the commands print; `nvtx` shows them again.
+  SetOutputMask(yarbo::OUTPUT_WARNING | yarbo::OUTPUT_CRITICAL);
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
   {
     PrintUsage();

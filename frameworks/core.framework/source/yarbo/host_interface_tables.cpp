@@ -1,12 +1,14 @@
 // The binary's tables of every host interface, constant-initialised with stubs.
 #include "yarbo/class_interface.h"
 #include "yarbo/datatype.h"
+#include "yarbo/dll_interface.h"
 #include "yarbo/noise_interface.h"
 #include "yarbo/registry_interface.h"
 #include "yarbo/string_conversion_interface.h"
 #include "yarbo/system_interface.h"
 #include "yarbo/text_interface.h"
 #include "yarbo/unresolved.h"
+#include "yarbo/url_interface.h"
 
 namespace yarbo {
 
@@ -35,5 +37,7 @@ YARBO_DEFINE_HOST_INTERFACE(ClassInterface, YARBO_CLASS_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(RegistryInterface, YARBO_REGISTRY_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(DataTypeLibInterface, YARBO_DATATYPELIB_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(NoiseInterface, YARBO_NOISE_INTERFACE_METHODS)
+YARBO_DEFINE_HOST_INTERFACE(UrlInterface, YARBO_URL_INTERFACE_METHODS)
+YARBO_DEFINE_HOST_INTERFACE(DllInterface, YARBO_DLL_INTERFACE_METHODS)
 
 } // namespace yarbo

@@ -1,5 +1,6 @@
 // The host performance-monitor framework's `register` file of a module: its source file, its
-// interface declaration and its framework record.
+// declarations and its framework record.
+#include "yarbo/performance_monitor_interface.h"
 #include "yarbo/record_statics.h"
 
 namespace yarbo {
@@ -11,10 +12,31 @@ ModuleRecord g_performanceMonitorFramework;
 YARBO_SOURCE_FILE_RECORD(yarbo::g_performanceMonitorFramework, "register", yarbo::SOURCE_FLAG_REGISTER)
 
 namespace yarbo {
+
+InterfaceDeclaration g_PerformanceMonitorInterfaceDeclaration;
+DeclarationRecord g_PerformanceMonitorBit8EncodingDeclaration;
+
 namespace {
 
-// The declaration of `PerformanceMonitorInterface` ("net.yarbo.interface.performancemonitor")
-// comes here, before the framework record.
+void ReleaseInterfaceDeclaration(void* record)
+{
+  auto& declaration = *static_cast<InterfaceDeclaration*>(record);
+  ReleaseStaticId(&declaration._id);
+  declaration._value = nullptr;
+}
+
+const Bool s_interfaceDeclared = [] {
+  InterfaceDeclaration& d = g_PerformanceMonitorInterfaceDeclaration;
+  Declare(d, RECORD_INTERFACE, PerformanceMonitorInterface::kId, s_sourceFile);
+  d._methodNames = PerformanceMonitorInterface::kMethodNames;
+  d._name = "yarbo.PerformanceMonitorInterface";
+  d._methodCount = PerformanceMonitorInterface::kSlotCount;
+  RegisterAtExit(ReleaseInterfaceDeclaration, &d);
+  return true;
+}();
+
+const Bool s_encodingDeclared =
+  (Declare(g_PerformanceMonitorBit8EncodingDeclaration, RECORD_VALUE, kBit8StringEncodingId, s_sourceFile), true);
 
 constinit Id s_dependencies[] = {MakeId("net.yarbo.core.framework")};
 Bool s_declared;
