@@ -150,6 +150,11 @@ std::vector<float> LatticePoints(int count, std::uint32_t seed)
   return points;
 }
 
+// A zero that the compiler cannot fold, added to the octave counts so that they reach the
+// functions as run-time values, as from a uniform: with constant counts the compiler folds a
+// loop that runs no pass, and with it a 0 / 0 that would follow.
+constexpr const char* kRunTimeZero = "float(pointCount == 0u)";
+
 std::string OctaveCases()
 {
   std::string cases = "\tfloat octaveCases[" + std::to_string(kOctaveCount) + "] = float[](";
@@ -163,8 +168,8 @@ std::string OctaveCases()
 std::string OctaveLoop(int perCase, const std::string& inner)
 {
   return OctaveCases() + "\tfor (int c = 0; c < " + std::to_string(kOctaveCount) +
-         "; ++c)\n\t{\n\t\tfloat octaves = octaveCases[c];\n\t\tint at = c * " + std::to_string(perCase) + ";\n" +
-         inner + "\t}\n";
+         "; ++c)\n\t{\n\t\tfloat octaves = octaveCases[c] + " + std::string(kRunTimeZero) + ";\n\t\tint at = c * " +
+         std::to_string(perCase) + ";\n" + inner + "\t}\n";
 }
 
 // In each pass of the octave loop, for every variant v (function-major): values[at + 2 v]
@@ -411,7 +416,7 @@ TEST(NamedNoiseFirstGlTest, TheGuardedDivisionsGiveTheirLimitWhereTheDivisorIsZe
   std::string body;
   for (std::size_t c = 0; c < std::size(kCases); ++c)
   {
-    const std::string o = testbed::GlslFloat(kCases[c].octaves);
+    const std::string o = "(" + testbed::GlslFloat(kCases[c].octaves) + " + " + kRunTimeZero + ")";
     const std::string at = std::to_string(c * perCase);
     body += "\t{\n\t\tint at = " + at + ";\n\t\tnonFinite = false;\n";
     for (const char* name : {"PoxoNoise", "StuplNoise", "OberNoise"})
