@@ -32,6 +32,15 @@ inline constexpr DefinedNoiseCall kDefinedNoiseCalls[] = {
   {"net.yarbo.kaleidon.noise.ridgedmultifractal4d", "data, fbm, p, 3.5, 0.9, 1.7"},
   {"net.yarbo.render.rendernoiseclass.gaseous", "data, p, 3.5"},
   {"net.yarbo.render.rendernoiseclass.electric", "data, p, 3.5"},
+  {"net.yarbo.render.rendernoiseclass.zada", "data, p, 3.5"},
+  {"net.yarbo.render.rendernoiseclass.wavyturbulence", "data, p, 3.5"},
+  {"net.yarbo.render.rendernoiseclass.vl", "data, p"},
+  {"net.yarbo.render.rendernoiseclass.stupl", "data, p, 3.5"},
+  {"net.yarbo.render.rendernoiseclass.sema", "data, p, 3.5"},
+  {"net.yarbo.render.rendernoiseclass.poxo", "data, p, 3.5"},
+  {"net.yarbo.render.rendernoiseclass.pezo", "data, p, 3.5"},
+  {"net.yarbo.render.rendernoiseclass.ober", "data, p, 3.5"},
+  {"net.yarbo.render.rendernoiseclass.nutous", "data, p, 3.5"},
 };
 
 } // namespace yarbo::testing

@@ -107,6 +107,24 @@ std::string Definition(std::string_view identifier, UInt32 flags, Bool compat, U
       EmitGaseousNoise(out);
     else if (name == "electric")
       EmitElectricNoise(out);
+    else if (name == "zada")
+      EmitZadaNoise(compat, out, flags);
+    else if (name == "wavyturbulence")
+      EmitWavyTurbulenceNoise(compat, out, flags);
+    else if (name == "vl")
+      EmitVlNoise(compat, out, flags);
+    else if (name == "stupl")
+      EmitStuplNoise(compat, out, flags);
+    else if (name == "sema")
+      EmitSemaNoise(compat, out, flags);
+    else if (name == "poxo")
+      EmitPoxoNoise(compat, out, flags);
+    else if (name == "pezo")
+      EmitPezoNoise(compat, out, flags);
+    else if (name == "ober")
+      EmitOberNoise(compat, out, flags);
+    else if (name == "nutous")
+      EmitNutousNoise(compat, out, flags);
   });
 }
 
@@ -143,7 +161,7 @@ TEST(NoiseCodeTest, AnEmptySetAppendsNothing)
 }
 
 // Each accepted identifier alone: its declaration, then its definition (none yet for the
-// named noises whose emitters write nothing).
+// named noises not written yet).
 TEST(NoiseCodeTest, DeclaresEveryAcceptedIdentifierWithItsShape)
 {
   for (const Declaration& d : kDeclarations)

@@ -63,7 +63,8 @@ testbed::Outcome<std::string> ShaderSource(const NoiseShader& shader)
   }
   const std::string count = std::to_string(shader.outputsPerPoint);
   source.value = std::string(shader.version) + prelude.value + std::string(testbed::kComputeInterfaceGlsl) +
-                 EmitClosure(shader.compatibilityMode, shader.requests, shader.noiseDataMode) + shader.helpers +
+                 shader.beforeFunctions + EmitClosure(shader.compatibilityMode, shader.requests, shader.noiseDataMode) +
+                 shader.helpers +
                  "\nlayout(local_size_x = 64) in;\n"
                  "void main()\n{\n"
                  "\tuint index = gl_GlobalInvocationID.x;\n"

@@ -53,6 +53,9 @@ struct NoiseShader
   // main in `helpers`.
   std::string body{};
   std::string helpers{};
+  // GLSL between the prelude and the emitted functions, such as macros over built-ins that
+  // the emitted text then calls.
+  std::string beforeFunctions{};
   int outputsPerPoint = 1;
   float maxFbmOctaves = 16.0f;
   std::string_view version = testbed::kGlsl430;

@@ -82,19 +82,29 @@ void EmitGaseousNoise(CString& out);
 // `ElectricNoise(NoiseData data, vec4 p, float octaves)`: result in [0, 1]; 0 for octaves <= 0.
 void EmitElectricNoise(CString& out);
 
-// ---- Named noises ---------------------------------------------------------------------------
+// ---- Named noises, first group (the same text in both classes) -------------------------------
+// `<Name>`, `<Name>A`, `<Name>R`, `<Name>AR` `(NoiseData data, vec4 p, float octaves[, int
+// repeat])` (VlNoise without `octaves`), in the named noise shape (kd_noise_named_pattern.h);
+// the R variants pass `repeat` to every four-dimensional callee, and are periodic in w with
+// period repeat + 1 for repeat = 2^k - 1 (WavyTurbulenceNoise: 5 (repeat + 1)). Finite for
+// every finite p and octave count. Reads ABSOLUTE and REPEAT.
+
+// Zada, WavyTurbulence, Vl, Stupl, Poxo, Pezo, Ober: result in [0, 1]; A is abs(2 f - 1).
+void EmitZadaNoise(Bool compatibilityMode, CString& out, UInt32 flags);
+void EmitWavyTurbulenceNoise(Bool compatibilityMode, CString& out, UInt32 flags);
+void EmitVlNoise(Bool compatibilityMode, CString& out, UInt32 flags);
+void EmitStuplNoise(Bool compatibilityMode, CString& out, UInt32 flags);
+void EmitPoxoNoise(Bool compatibilityMode, CString& out, UInt32 flags);
+void EmitPezoNoise(Bool compatibilityMode, CString& out, UInt32 flags);
+void EmitOberNoise(Bool compatibilityMode, CString& out, UInt32 flags);
+// Result in [0.0125, 1.0375]; A takes its one-octave turbulence term absolute.
+void EmitSemaNoise(Bool compatibilityMode, CString& out, UInt32 flags);
+// Result in [0, 1]; A takes its second turbulence absolute.
+void EmitNutousNoise(Bool compatibilityMode, CString& out, UInt32 flags);
+
+// ---- Further named noises ---------------------------------------------------------------------
 // Their definitions are not written yet: these append nothing, so that no partial
 // definition reaches a shader. The code assembly still declares them.
-
-void EmitNutousNoise(Bool compatibilityMode, CString& out, UInt32 flags);
-void EmitOberNoise(Bool compatibilityMode, CString& out, UInt32 flags);
-void EmitPezoNoise(Bool compatibilityMode, CString& out, UInt32 flags);
-void EmitPoxoNoise(Bool compatibilityMode, CString& out, UInt32 flags);
-void EmitSemaNoise(Bool compatibilityMode, CString& out, UInt32 flags);
-void EmitStuplNoise(Bool compatibilityMode, CString& out, UInt32 flags);
-void EmitVlNoise(Bool compatibilityMode, CString& out, UInt32 flags);
-void EmitWavyTurbulenceNoise(Bool compatibilityMode, CString& out, UInt32 flags);
-void EmitZadaNoise(Bool compatibilityMode, CString& out, UInt32 flags);
 
 void EmitCranalNoise(Bool compatibilityMode, CString& out, UInt32 flags);
 void EmitDentsNoise(Bool compatibilityMode, CString& out, UInt32 flags);
