@@ -1,0 +1,45 @@
+// The shape that the named noise definitions share, written once:
+//
+//   header  "float " name ["A" with ABSOLUTE] ["R" with REPEAT] "(" parameters
+//           [", int repeat" with REPEAT] ")\n"
+//   body    the REPEAT body or the plain body, each from its opening brace
+//   fold    with ABSOLUTE only: the fold line, "\tf.x = abs(2.0 * f.x - 1.0); \n" unless given
+//   ending  "\treturn f.x;\n}\n" unless given
+//
+// A body is written once, as a macro BODY(R, REPEAT) of adjacent string literals in which
+// every four-dimensional call reads `"SNoise4d" R "(data, p" REPEAT ")"`;
+// YARBO_NAMED_NOISE_BODIES(BODY) gives the plain and the REPEAT text, in that order, so the
+// two differ in exactly those calls.
+#pragma once
+
+#include <string_view>
+
+#include "yarbo/base.h"
+#include "yarbo/text.h"
+
+namespace yarbo {
+
+#define YARBO_NAMED_NOISE_BODIES(BODY)                                                                                 \
+  {                                                                                                                    \
+    BODY("", ""), BODY("R", ", repeat")                                                                                \
+  }
+
+inline constexpr std::string_view kNamedNoiseFold = "\tf.x = abs(2.0 * f.x - 1.0); \n";
+inline constexpr std::string_view kNamedNoiseEnding = "\treturn f.x;\n}\n";
+
+// One named noise definition. Every text must live in static storage (see AppendGlslPiece).
+struct NamedNoise
+{
+  std::string_view name;                   // the GLSL name without suffixes, "ZadaNoise"
+  std::string_view parameters;             // without ", int repeat": "NoiseData data, vec4 p, float octaves"
+  std::string_view bodies[2];              // without and with REPEAT
+  std::string_view fold = kNamedNoiseFold; // empty for a function without a fold line
+  std::string_view ending = kNamedNoiseEnding;
+};
+
+// Appends the header, the body, the fold and the ending of `noise` in the variant that the
+// ABSOLUTE and REPEAT bits of `flags` select; other bits are ignored. Pass `flags` without
+// ABSOLUTE for a function that has no A variant.
+void AppendNamedNoise(CString& out, const NamedNoise& noise, UInt32 flags);
+
+} // namespace yarbo
