@@ -10,13 +10,7 @@ void AppendNamedNoise(CString& out, const NamedNoise& noise, UInt32 flags)
   const Bool absolute = (flags & KALEIDON_NOISE_FLAGS_ABSOLUTE) != 0;
   const Bool repeat = (flags & KALEIDON_NOISE_FLAGS_REPEAT) != 0;
 
-  AppendGlslPiece(out, "float ");
-  AppendGlslPiece(out, noise.name);
-  AppendGlslPiece(out, absolute ? "A" : "");
-  AppendGlslPiece(out, repeat ? "R" : "");
-  AppendGlslPiece(out, "(");
-  AppendGlslPiece(out, noise.parameters);
-  AppendGlslPiece(out, repeat ? ", int repeat)\n" : ")\n");
+  AppendGlslPiece(out, noise.headers[flags & (KALEIDON_NOISE_FLAGS_ABSOLUTE | KALEIDON_NOISE_FLAGS_REPEAT)]);
   AppendGlslPiece(out, noise.bodies[repeat]);
   AppendGlslPiece(out, absolute ? noise.fold : "");
   AppendGlslPiece(out, noise.ending);

@@ -6,6 +6,8 @@
 //   fold    with ABSOLUTE only: the fold line, "\tf.x = abs(2.0 * f.x - 1.0); \n" unless given
 //   ending  "\treturn f.x;\n}\n" unless given
 //
+// Each is one piece, so a piece that cannot be appended loses whole lines only.
+//
 // A body is written once, as a macro BODY(R, REPEAT) of adjacent string literals in which
 // every four-dimensional call reads `"SNoise4d" R "(data, p" REPEAT ")"`;
 // YARBO_NAMED_NOISE_BODIES(BODY) gives the plain and the REPEAT text, in that order, so the
@@ -19,20 +21,23 @@
 
 namespace yarbo {
 
-#define YARBO_NAMED_NOISE_BODIES(BODY)                                                                                 \
-  {                                                                                                                    \
-    BODY("", ""), BODY("R", ", repeat")                                                                                \
-  }
+// clang-format off
+#define YARBO_NAMED_NOISE_HEADERS(name, parameters)                                            \
+  {"float " name "(" parameters ")\n", "float " name "A(" parameters ")\n",                    \
+   "float " name "R(" parameters ", int repeat)\n", "float " name "AR(" parameters ", int repeat)\n"}
+
+#define YARBO_NAMED_NOISE_BODIES(BODY) {BODY("", ""), BODY("R", ", repeat")}
+// clang-format on
 
 inline constexpr std::string_view kNamedNoiseFold = "\tf.x = abs(2.0 * f.x - 1.0); \n";
 inline constexpr std::string_view kNamedNoiseEnding = "\treturn f.x;\n}\n";
 
-// One named noise definition. Every text must live in static storage (see AppendGlslPiece).
+// One named noise definition in all its variants; every text lives in static storage (see
+// AppendGlslPiece).
 struct NamedNoise
 {
-  std::string_view name;                   // the GLSL name without suffixes, "ZadaNoise"
-  std::string_view parameters;             // without ", int repeat": "NoiseData data, vec4 p, float octaves"
-  std::string_view bodies[2];              // without and with REPEAT
+  std::string_view headers[4];             // by the ABSOLUTE and REPEAT bits: YARBO_NAMED_NOISE_HEADERS
+  std::string_view bodies[2];              // without and with REPEAT: YARBO_NAMED_NOISE_BODIES
   std::string_view fold = kNamedNoiseFold; // empty for a function without a fold line
   std::string_view ending = kNamedNoiseEnding;
 };
