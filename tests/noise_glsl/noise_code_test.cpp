@@ -3,6 +3,7 @@
 // mode; entries that stand for a function already written.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,7 +83,33 @@ constexpr Declaration kDeclarations[] = {
   {"net.yarbo.render.rendernoiseclass.zada", 0, "float ZadaNoise(NoiseData data, vec4 p, float octaves);\n"},
 };
 
-// The definitions the assembly writes itself or through an emitter this test can call.
+// The named noises' emitters by the last component of their identifiers.
+const std::map<std::string_view, void (*)(Bool, CString&, UInt32)> kNamedEmitters = {
+  {"box", EmitBoxNoise},
+  {"blisteredturbulence", EmitBlisteredTurbulenceNoise},
+  {"buya", EmitBuyaNoise},
+  {"cranal", EmitCranalNoise},
+  {"dents", EmitDentsNoise},
+  {"cell", EmitCellNoise},
+  {"displacedturbulence", EmitDisplacedTurbulence},
+  {"fbm", EmitFbm},
+  {"fire", EmitFire},
+  {"hama", EmitHamaNoise},
+  {"luka", EmitLukaNoise},
+  {"mod", EmitModNoise},
+  {"naki", EmitNakiNoise},
+  {"nutous", EmitNutousNoise},
+  {"ober", EmitOberNoise},
+  {"pezo", EmitPezoNoise},
+  {"poxo", EmitPoxoNoise},
+  {"sema", EmitSemaNoise},
+  {"stupl", EmitStuplNoise},
+  {"vl", EmitVlNoise},
+  {"wavyturbulence", EmitWavyTurbulenceNoise},
+  {"zada", EmitZadaNoise},
+};
+
+// The definition the assembly writes itself or through the identifier's emitter.
 std::string Definition(std::string_view identifier, UInt32 flags, Bool compat, UInt32 mode)
 {
   const std::string_view name = identifier.substr(identifier.rfind('.') + 1);
@@ -107,24 +134,8 @@ std::string Definition(std::string_view identifier, UInt32 flags, Bool compat, U
       EmitGaseousNoise(out);
     else if (name == "electric")
       EmitElectricNoise(out);
-    else if (name == "zada")
-      EmitZadaNoise(compat, out, flags);
-    else if (name == "wavyturbulence")
-      EmitWavyTurbulenceNoise(compat, out, flags);
-    else if (name == "vl")
-      EmitVlNoise(compat, out, flags);
-    else if (name == "stupl")
-      EmitStuplNoise(compat, out, flags);
-    else if (name == "sema")
-      EmitSemaNoise(compat, out, flags);
-    else if (name == "poxo")
-      EmitPoxoNoise(compat, out, flags);
-    else if (name == "pezo")
-      EmitPezoNoise(compat, out, flags);
-    else if (name == "ober")
-      EmitOberNoise(compat, out, flags);
-    else if (name == "nutous")
-      EmitNutousNoise(compat, out, flags);
+    else if (const auto named = kNamedEmitters.find(name); named != kNamedEmitters.end())
+      named->second(compat, out, flags);
   });
 }
 
@@ -160,8 +171,7 @@ TEST(NoiseCodeTest, AnEmptySetAppendsNothing)
   EXPECT_EQ(text.GetData(), before);
 }
 
-// Each accepted identifier alone: its declaration, then its definition (none yet for the
-// named noises not written yet).
+// Each accepted identifier alone: its declaration, then its definition.
 TEST(NoiseCodeTest, DeclaresEveryAcceptedIdentifierWithItsShape)
 {
   for (const Declaration& d : kDeclarations)

@@ -67,4 +67,47 @@ inline bool IsFullTextWithLinesLeftOut(std::string_view text, std::string_view f
   return k == kept.size();
 }
 
+using Emitter = void (*)(Bool compatibilityMode, CString& out, UInt32 flags);
+
+inline std::string Emit(Emitter emit, Bool compatibilityMode, UInt32 flags)
+{
+  return EmitToString([&](CString& out) { emit(compatibilityMode, out, flags); });
+}
+
+// Succeeds when each of `lines` (whole lines) starts a line of `text` after the one before,
+// and the last one ends `text`.
+inline ::testing::AssertionResult EndsWithLinesInOrder(std::string_view text,
+                                                       const std::vector<std::string_view>& lines)
+{
+  std::size_t position = 0;
+  for (std::string_view line : lines)
+  {
+    const std::size_t at = FindLine(text, line, position);
+    if (at == std::string_view::npos)
+      return ::testing::AssertionFailure()
+             << "no line " << ::testing::PrintToString(line) << " after offset " << position << " in\n"
+             << text;
+    position = at + line.size();
+  }
+  if (position != text.size())
+    return ::testing::AssertionFailure() << "the last line does not end\n" << text;
+  return ::testing::AssertionSuccess();
+}
+
+// `text` with the REPEAT variant's changes undone: the R suffix of the header and of each
+// four-dimensional call, and the repeat parameter and arguments.
+inline std::string WithoutRepeat(std::string text)
+{
+  const auto replaceAll = [&](std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  };
+  replaceAll("R(NoiseData", "(NoiseData");
+  replaceAll(", int repeat)", ")");
+  for (std::string_view callee : {"SNoise4d", "Turbulence4d", "Turbulence4dA", "Fbm4d"})
+    replaceAll(std::string(callee) + "R(", std::string(callee) + "(");
+  replaceAll(", repeat)", ")");
+  return text;
+}
+
 } // namespace yarbo::testing

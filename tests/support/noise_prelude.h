@@ -22,7 +22,10 @@
 // nearest index undoes the error of the scaling (exact for a power-of-two width, far below half
 // a texel for lattice coordinates up to about 2^20 otherwise), so for one layer the float form
 // visits the same texels and computes the same noise as the integer form. Each overload works
-// in every data mode: stored entries are converted to what the overload returns.
+// in every data mode: stored entries are converted to what the overload returns. So the int
+// overloads of GetPermutation return whole entries, round(entry * width), in the float modes
+// too, which CellNoise of the future_version class relies on: it hashes through them in every
+// mode, and the stored float's bits would hash every cell alike.
 //
 //   auto prelude = NoisePrelude({.width = 256, .permutationTablePower = 8, .noiseDataMode = 3});
 //   std::string source = std::string(kGlsl430) + prelude.value + emittedCode + main;

@@ -8,9 +8,11 @@
 // emitter does not use are ignored, so the variant without that suffix is written.
 //
 // The emitted functions read the caller's prelude: `NoiseData`, `FbmData`, `GetPermutation`,
-// `GetGradient3D`, `GetGradient4D`, `GetFbm`, `ARTIFACT_OFFSET`, `MAXFBMOCTAVES`,
-// `invNoiseMapWidth`, `PI` and `PI05`. A definition calls only functions whose declarations
-// the code assembly writes first.
+// `GetPermutationCell`, `GetRandom`, `GetGradient3D`, `GetGradient4D`, `GetFbm`,
+// `ARTIFACT_OFFSET`, `MAXFBMOCTAVES`, `invNoiseMapWidth`, `PI` and `PI05`. A definition calls
+// only functions whose declarations the code assembly writes first. CellNoise of the
+// future_version class calls the int overloads of `GetPermutation` in every data mode, so the
+// prelude must serve them, with whole table entries, in the float modes too.
 #pragma once
 
 #include "yarbo/base.h"
@@ -102,9 +104,9 @@ void EmitSemaNoise(Bool compatibilityMode, CString& out, UInt32 flags);
 // Result in [0, 1]; A takes its second turbulence absolute.
 void EmitNutousNoise(Bool compatibilityMode, CString& out, UInt32 flags);
 
-// ---- Further named noises ---------------------------------------------------------------------
-// Their definitions are not written yet: these append nothing, so that no partial
-// definition reaches a shader. The code assembly still declares them.
+// ---- Named noises, second and third groups -----------------------------------------------
+// Each writes its variants by ABSOLUTE and REPEAT (see kd_noise_named_pattern.h); what each
+// computes and its range stand with its text in kd_noise_emit_named_*.cpp.
 
 void EmitCranalNoise(Bool compatibilityMode, CString& out, UInt32 flags);
 void EmitDentsNoise(Bool compatibilityMode, CString& out, UInt32 flags);
