@@ -1,7 +1,9 @@
 #include "host/tools/module_report.h"
 
 #include "host/loader/record_walk.h"
+#include "host/objects/interfaces.h"
 #include "host/registry/registries.h"
+#include "yarbo/definitions.h"
 
 namespace yarbo::host {
 namespace {
@@ -28,6 +30,25 @@ void PrintChain(std::FILE* out, const ExportRecord& exported)
     for (const SourceFileRecord* file : SourceFilesInLinkOrder(*module))
       std::fprintf(out, "  source %.*s flags %u\n", Length(file->_id), Chars(file->_id), file->_flags);
   }
+}
+
+void PrintInterfaces(std::FILE* out, const ExportRecord& exported)
+{
+  const std::vector<RecordHead*> definitions = AllDefinitions(exported);
+  for (const ModuleRecord* module : ChainFromHead(exported))
+    for (const RecordHead* record : DeclarationsInOrder(*module))
+    {
+      if (record->_kind != RECORD_INTERFACE)
+        continue;
+      const auto& declaration = *static_cast<const InterfaceDeclaration*>(record);
+      const char* reference = "none";
+      for (const RecordHead* definition : definitions)
+        if ((definition->_flags & RECORD_FLAG_REFERENCE_TYPE) &&
+            static_cast<const ReferenceTypeDefinition*>(definition)->_declaration == &declaration)
+          reference = static_cast<const ReferenceTypeDefinition*>(definition)->_referenceClassName;
+      std::fprintf(out, "interface %.*s methods %lld reference %s\n", Length(declaration._id), Chars(declaration._id),
+                   static_cast<long long>(GetInterfaceSlotCount(declaration)), reference);
+    }
 }
 
 void PrintRegistries(std::FILE* out)

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "host/memory/allocator.h"
 #include "host/errors/errors.h"
 #include "host/loader/loader.h"
+#include "host/memory/allocator.h"
 #include "host/objects/object_system.h"
 #include "host/registry/registries.h"
 #include "host/tools/module_path.h"
@@ -42,6 +42,7 @@ int RunShowCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
   }
   std::fprintf(out, "module %s\n", path.c_str());
   PrintChain(out, GetExportRecord(*loaded.GetValue()));
+  PrintInterfaces(out, GetExportRecord(*loaded.GetValue()));
   PrintRegistries(out);
   UnloadModule(loaded.GetValue());
   std::fprintf(out, "unloaded\n");

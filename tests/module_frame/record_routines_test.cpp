@@ -10,11 +10,18 @@
 #include "host/loader/record_walk.h"
 #include "yarbo/at_exit.h"
 #include "yarbo/binary_glue.h"
+#include "yarbo/class_interface.h"
 #include "yarbo/definitions.h"
 #include "yarbo/records.h"
+#include "yarbo/refcount.h"
 
 namespace yarbo::testing {
 namespace {
+
+std::string_view View(const Id& id)
+{
+  return id.GetView();
+}
 
 struct PathRow
 {
@@ -139,6 +146,76 @@ TEST(RecordRoutines, AtExitFunctionsRunLastRegisteredFirst)
   EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
   GetAtExitEntries(count);
   EXPECT_EQ(count, 0);
+}
+
+TEST(RecordRoutines, AnInterfaceDeclarationGoesInFrontAndItsReleaseDropsTheDataTypeTheHostStored)
+{
+  static ModuleRecord framework;
+  static SourceFileRecord file;
+  DeclareTranslationUnit(file, framework, "register", SOURCE_FLAG_REGISTER);
+  static DeclarationRecord registry;
+  Declare(registry, RECORD_REGISTRY, MakeId("net.yarbo.test.registry"), file);
+  static InterfaceDeclaration single, listed;
+  static const InterfaceDeclaration* bases[3];
+  bases[0] = &g_ObjectInterfaceDeclaration;
+  bases[1] = &g_ObserverObjectInterfaceDeclaration;
+  Int before = 0;
+  GetAtExitEntries(before);
+  DeclareInterface(single, "net.yarbo.test.single", file, 0x30000000, &g_ObjectInterfaceDeclaration, "A@1\0",
+                   "yarbo.Single");
+  DeclareInterface(listed, "net.yarbo.test.listed", file, 0x50000000, bases, "", "yarbo.Listed");
+  EXPECT_EQ(framework._declarations, &listed);
+  EXPECT_EQ(listed._next, &single);
+  EXPECT_EQ(single._next, &registry);
+  EXPECT_EQ(single._owner, &file);
+  EXPECT_EQ(single._flags, 0x30000401u);
+  EXPECT_EQ(listed._flags, 0x50000001u);
+  EXPECT_EQ(single._base, &g_ObjectInterfaceDeclaration);
+  EXPECT_EQ(listed._base, bases);
+  EXPECT_EQ(View(single._secondId), "net.yarbo.test.single");
+
+  // A data type the host stored, with one reference besides the declaration's.
+  static StaticBlock<DataTypeRecord> type;
+  type._count = 2 * kCountUnit;
+  single._dataType = &type._value;
+  Int count = 0;
+  const AtExitEntry* entries = GetAtExitEntries(count);
+  ASSERT_EQ(count, before + 2);
+  EXPECT_EQ(entries[count - 2]._subject, &single);
+  entries[count - 2]._function(entries[count - 2]._subject);
+  EXPECT_EQ(single._dataType, nullptr);
+  EXPECT_EQ(type._count, kCountUnit);
+  EXPECT_TRUE(single._secondId.IsEmpty());
+  EXPECT_EQ(View(single._id), "net.yarbo.test.single");
+  entries[count - 1]._function(entries[count - 1]._subject);
+  EXPECT_TRUE(listed._secondId.IsEmpty());
+}
+
+TEST(RecordRoutines, AReferenceTypeCopiesTheDeclarationAsItStandsAndPointsAtIt)
+{
+  static ModuleRecord module;
+  static SourceFileRecord file;
+  DeclareTranslationUnit(file, module, "interface_registration.cpp", SOURCE_FLAG_GENERATED_REGISTRATION);
+  static InterfaceDeclaration empty;
+  static const InterfaceDeclaration filled =
+    MakeInterfaceDeclaration("net.yarbo.test.filled", 0x30000000, &g_ObjectInterfaceDeclaration, "", "yarbo.Filled");
+  static ReferenceTypeDefinition early, late;
+  DefineReferenceType(early, empty, file, "yarbo::EarlyRef");
+  DefineReferenceType(late, filled, file, "yarbo::LateRef");
+  EXPECT_EQ(early._kind, 0u);
+  EXPECT_TRUE(early._id.IsEmpty());
+  EXPECT_EQ(late._kind, RECORD_INTERFACE);
+  EXPECT_EQ(late._id, filled._id);
+  for (const ReferenceTypeDefinition* d : {&early, &late})
+  {
+    EXPECT_EQ(d->_flags, 0x40201u);
+    EXPECT_EQ(d->_owner, &file);
+    EXPECT_EQ(d->_notPlaced, kInterfaceNotPlaced);
+  }
+  EXPECT_EQ(early._declaration, &empty);
+  EXPECT_STREQ(late._referenceClassName, "yarbo::LateRef");
+  EXPECT_EQ(host::DefinitionsOf(file), (std::vector<RecordHead*>{&early, &late}));
+  EXPECT_EQ(file._flags & RECORD_FLAG_SOURCE_TAKES_OVER, 0u);
 }
 
 TEST(RecordRoutines, InitStepsKeepTheirOrderOfRegistration)

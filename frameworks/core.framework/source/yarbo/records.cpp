@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "yarbo/at_exit.h"
+#include "yarbo/class_interface.h"
+#include "yarbo/datatype.h"
 #include "yarbo/definitions.h"
 #include "yarbo/diagnostics.h"
 #include "yarbo/system_interface.h"
@@ -79,6 +83,18 @@ Id IdOfText(const char* text)
   return MakeId(std::string_view(text, std::strlen(text)));
 }
 
+void DeclareFilledInterface(InterfaceDeclaration& record, const InterfaceDeclaration& filled, UInt32 flags,
+                            SourceFileRecord& owner)
+{
+  CheckFillable(record, filled._id, flags);
+  ModuleRecord& framework = *DeclaredFile(owner, filled._id)._module;
+  record = filled;
+  record._owner = &owner;
+  record._next = framework._declarations;
+  framework._declarations = &record;
+  RegisterAtExit(ReleaseInterfaceDeclaration, &record);
+}
+
 } // namespace
 
 ExportRecord& ThisModuleExport()
@@ -126,6 +142,26 @@ void Declare(RecordHead& record, UInt32 kind, const Id& id, SourceFileRecord& ow
   framework._declarations = &record;
 }
 
+void DeclareInterface(InterfaceDeclaration& record, const char* idText, SourceFileRecord& owner, UInt32 flags,
+                      const InterfaceDeclaration* base, const char* methodNames, const char* name)
+{
+  DeclareFilledInterface(record, MakeInterfaceDeclaration(idText, flags, base, methodNames, name), flags, owner);
+}
+
+void DeclareInterface(InterfaceDeclaration& record, const char* idText, SourceFileRecord& owner, UInt32 flags,
+                      const InterfaceDeclaration* const* bases, const char* methodNames, const char* name)
+{
+  DeclareFilledInterface(record, MakeInterfaceDeclaration(idText, flags, bases, methodNames, name), flags, owner);
+}
+
+void ReleaseInterfaceDeclaration(void* record)
+{
+  auto& declaration = *static_cast<InterfaceDeclaration*>(record);
+  ReleaseStaticId(&declaration._secondId);
+  if (const DataTypeRecord* type = std::exchange(declaration._dataType, nullptr))
+    DataTypeLibInterface::ReleaseDataType(type);
+}
+
 void Define(RecordHead& record, UInt32 kind, const Id& id, SourceFileRecord& owner, UInt32 flags)
 {
   CheckFillable(record, id, flags);
@@ -150,6 +186,15 @@ void DefineRegistryRecord(RegistryDefinition& record, const Id& id, SourceFileRe
 {
   Define(record, RECORD_REGISTRY, id, owner, 0);
   record._elementType = elementType;
+}
+
+void DefineReferenceType(ReferenceTypeDefinition& record, const InterfaceDeclaration& declaration,
+                         SourceFileRecord& owner, const char* referenceClassName)
+{
+  Define(record, declaration._kind, declaration._id, owner, RECORD_FLAG_REFERENCE_TYPE);
+  record._declaration = &declaration;
+  record._notPlaced = kInterfaceNotPlaced;
+  record._referenceClassName = referenceClassName;
 }
 
 void DeclareHeaderUse(HeaderUseRecord& use, const RecordHead& declaration, SourceFileRecord& file, const char* header,
