@@ -14,6 +14,7 @@
 #include "host/registry/registries.h"
 #include "host/text/console.h"
 #include "host/text/format.h"
+#include "host/text/interned_ids.h"
 #include "host/text/owned_id.h"
 #include "host/text/text.h"
 #include "yarbo/class_interface.h"
@@ -30,8 +31,9 @@ namespace yarbo::host {
 namespace {
 
 const SystemInterfaceTable kSystem = {
-  HostAlloc,   HostRealloc,     HostFree,        HostFreeWithDestructor, ConsoleOutput, IsDebuggerAttached, DebugBreak,
-  CreateError, SetCurrentError, GetCurrentError, RegisterConfiguration,  CopyId,        ReleaseId,
+  HostAlloc,  HostRealloc,    HostFree,        HostFreeWithDestructor, ConsoleOutput,         IsDebuggerAttached,
+  DebugBreak, CreateError,    SetCurrentError, GetCurrentError,        RegisterConfiguration, CopyId,
+  ReleaseId,  FreeInternedId,
 };
 
 const CStringInterfaceTable kCString = {CachedConstCString, MakeWritableCString, AppendCString, CreateCString,

@@ -5,13 +5,14 @@
 #include <mutex>
 #include <utility>
 
-#include "host/loader/configuration.h"
 #include "host/errors/errors.h"
-#include "host/text/format.h"
-#include "host/objects/interfaces.h"
+#include "host/loader/configuration.h"
 #include "host/loader/record_walk.h"
+#include "host/objects/interfaces.h"
 #include "host/registry/registries.h"
 #include "host/runtime.h"
+#include "host/text/format.h"
+#include "host/text/interned_ids.h"
 #include "yarbo/definitions.h"
 #include "yarbo/diagnostics.h"
 
@@ -244,6 +245,20 @@ Result<void> RegisterInterfaces(LoadedModule& module)
   return Ok();
 }
 
+// Stores one reference to the host's object of each identifier that the chain's records name.
+Result<void> InternIdentifiers(LoadedModule& module)
+{
+  for (ModuleRecord* record : ChainInLinkOrder(*module._export))
+    for (InternedIdHolder* holder = record->_internIds; holder; holder = holder->_next)
+    {
+      Result<const InternedId*> interned = InternId(holder->_text);
+      if (!interned.IsOk())
+        return interned.GetError();
+      *holder->_target = interned.GetValue();
+    }
+  return Ok();
+}
+
 Result<void> DefineRegistries(LoadedModule& module)
 {
   for (RecordHead* record : AllDefinitions(*module._export))
@@ -273,6 +288,8 @@ Result<void> Activate(LoadedModule& module, const LoadOptions& options)
       if (HostInterfaceReference* reference = static_cast<HostInterfaceUseRecord*>(record)->_reference)
         FillHostInterface(*reference, options._unresolvedSlot);
   if (Result<void> result = RegisterInterfaces(module); !result.IsOk())
+    return result;
+  if (Result<void> result = InternIdentifiers(module); !result.IsOk())
     return result;
   if (Result<void> result = DefineRegistries(module); !result.IsOk())
     return result;

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "host/loader/record_walk.h"
+#include "host/memory/allocator.h"
 #include "yarbo/at_exit.h"
 #include "yarbo/binary_glue.h"
 #include "yarbo/class_interface.h"
 #include "yarbo/definitions.h"
+#include "yarbo/hash_map_storage.h"
+#include "yarbo/interned_id.h"
 #include "yarbo/records.h"
 #include "yarbo/refcount.h"
 
@@ -237,6 +240,80 @@ TEST(RecordRoutines, InitStepsKeepTheirOrderOfRegistration)
 void SendOutputToErrors()
 {
   dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+TEST(RecordRoutines, AnIdentifierHolderGoesInFrontAndItsReleaseDropsOneReference)
+{
+  static ModuleRecord framework;
+  static InternedIdHolder first, second;
+  static const InternedId* firstTarget = reinterpret_cast<const InternedId*>(&framework);
+  static const InternedId* secondTarget;
+  RegisterInternedId(framework, first, firstTarget, "net.yarbo.test.first");
+  RegisterInternedId(framework, second, secondTarget, "net.yarbo.test.second");
+  EXPECT_EQ(firstTarget, nullptr) << "the target is cleared";
+  EXPECT_EQ(framework._internIds, &second);
+  EXPECT_EQ(second._next, &first);
+  EXPECT_EQ(first._target, &firstTarget);
+  EXPECT_STREQ(first._text, "net.yarbo.test.first");
+  // A holder that was never interned: its release does nothing.
+  ReleaseInternedId(&first);
+  EXPECT_EQ(firstTarget, nullptr);
+  // One held elsewhere too: only the holder's reference goes.
+  static StaticBlock<InternedId> shared;
+  shared._count = 2 * kCountUnit;
+  secondTarget = &shared._value;
+  ReleaseInternedId(&second);
+  EXPECT_EQ(secondTarget, nullptr);
+  EXPECT_EQ(shared._count, kCountUnit);
+}
+
+TEST(RecordRoutines, AHashMapsStorageIsFreedNodeByNodeAndLeftEmpty)
+{
+  HashMapStorage empty;
+  EXPECT_EQ(empty._table, nullptr);
+  EXPECT_EQ(empty._mask, ~UInt(0));
+  EXPECT_EQ(empty._count, 0);
+  EXPECT_FLOAT_EQ(empty._loadFactor, 0.65f);
+  DestroyHashMapStorage(empty);
+  EXPECT_EQ(empty._mask, ~UInt(0));
+
+  const Int live = host::GetLiveBlockCount();
+  HashMapStorage map;
+  map._mask = 3;
+  map._table =
+    static_cast<HashMapStorage::Entry*>(SystemInterface::Alloc(4 * sizeof(HashMapStorage::Entry), YARBO_HERE));
+  map._nodeLists = SystemInterface::Alloc(64, YARBO_HERE);
+  ASSERT_TRUE(map._table && map._nodeLists);
+  for (UInt bucket : {0u, 2u, 2u, 3u})
+  {
+    auto* node = static_cast<HashMapNode*>(SystemInterface::Alloc(sizeof(HashMapNode), YARBO_HERE));
+    ASSERT_NE(node, nullptr);
+    node->_next = map._table[bucket]._first;
+    map._table[bucket]._first = node;
+    if (!map._table[bucket]._last)
+      map._table[bucket]._last = node;
+    ++map._count;
+  }
+  DestroyHashMapStorage(map);
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
+  EXPECT_EQ(map._count, 0);
+  EXPECT_EQ(map._table, nullptr);
+  EXPECT_EQ(map._nodeLists, nullptr);
+  EXPECT_EQ(map._mask, ~UInt(0));
+}
+
+TEST(RecordRoutinesDeathTest, AnIdentifierHolderLinkedTwiceStopsTheProgram)
+{
+  static ModuleRecord framework;
+  static InternedIdHolder holder;
+  static const InternedId* target;
+  RegisterInternedId(framework, holder, target, "net.yarbo.test.twice");
+  EXPECT_DEATH(
+    {
+      SendOutputToErrors();
+      RegisterInternedId(framework, holder, target, "net.yarbo.test.twice");
+    },
+    "Record net.yarbo.test.twice: the identifier holder is already linked");
 }
 
 TEST(RecordRoutinesDeathTest, ARecordFilledTwiceStopsTheProgram)

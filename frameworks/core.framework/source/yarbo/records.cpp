@@ -6,6 +6,7 @@
 // reported and stopped on, since a module whose records are wrong cannot be activated safely.
 #include "yarbo/records.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "yarbo/datatype.h"
 #include "yarbo/definitions.h"
 #include "yarbo/diagnostics.h"
+#include "yarbo/interned_id.h"
+#include "yarbo/refcount.h"
 #include "yarbo/system_interface.h"
 
 extern "C" {
@@ -224,6 +227,28 @@ void RegisterLazyInitializer(ModuleRecord& module, LazyDataTypeHolder& holder)
     StopOnRecordFault("the lazy initialiser is already linked", module._id);
   holder._next = module._lazyInitializers;
   module._lazyInitializers = &holder;
+}
+
+void RegisterInternedId(ModuleRecord& framework, InternedIdHolder& holder, const InternedId*& target, const char* text)
+{
+  target = nullptr;
+  if (holder._next != nullptr || framework._internIds == &holder)
+    StopOnRecordFault("the identifier holder is already linked", IdOfText(text));
+  holder._target = &target;
+  holder._text = text;
+  holder._next = framework._internIds;
+  framework._internIds = &holder;
+  RegisterAtExit(ReleaseInternedId, &holder);
+}
+
+void ReleaseInternedId(void* holder)
+{
+  const InternedId*& target = *static_cast<InternedIdHolder*>(holder)->_target;
+  if (!target)
+    return;
+  if (std::atomic_ref<Int>(CountWordOf(target)).fetch_sub(kCountUnit, std::memory_order_acq_rel) < 32)
+    SystemInterface::PrivateFreeInternedId(const_cast<InternedId*>(target));
+  target = nullptr;
 }
 
 Bool CallInitializer(RecordHead& record)

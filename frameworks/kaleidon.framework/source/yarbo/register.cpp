@@ -1,7 +1,13 @@
 // The Kaleidon framework's `register` file: the family's declarations (interfaces, registries,
-// values and classes) in the order of the interfaces, then the framework record, then the lazy
+// values and classes) and the post-effect parameter identifiers in the order of the interfaces,
+// then the framework record, the static default values of the interface glue, and the lazy
 // holders of the registries' element types.
+#include <iterator>
+#include <utility>
+
 #include "yarbo/definitions.h"
+#include "yarbo/hash_map_storage.h"
+#include "yarbo/interned_id.h"
 #include "yarbo/kaleidon_commandbuffer.h"
 #include "yarbo/kaleidon_commandlist.h"
 #include "yarbo/kaleidon_error.h"
@@ -143,6 +149,15 @@ namespace {
 YARBO_REGISTRY_DECLARATION(kaleidonlightclasses, KALEIDON_REGISTRY_KALEIDONLIGHTCLASSES)
 YARBO_REGISTRY_DECLARATION(kaleidonlightcacheitemcomponents, KALEIDON_REGISTRY_KALEIDONLIGHTCACHEITEMCOMPONENTS)
 } // namespace
+// Values the family keeps beside its light interfaces; nothing in this module reads them.
+namespace {
+[[maybe_unused]] constinit Int32 s_lightValues[] = {
+  1000, 1001, 1002, 1003, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1020,
+  1021, 1022, 1023, 1024, 1025, 1026, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037,
+  1038, 1039, 1040, 1050, 1060, 1100, 1101, 1102, 1103, 1104, 1110, 1111, 1112,
+};
+static_assert(std::size(s_lightValues) == 41);
+} // namespace
 
 // ---- Interface declaration of KaleidonLightSetInterface -------------------------------------
 YARBO_LISTED_INTERFACE_DECLARATION(KaleidonLightSetInterface, "kaleidonlightset", &g_ObjectInterfaceDeclaration)
@@ -167,6 +182,53 @@ namespace {
 YARBO_REGISTRY_DECLARATION(kaleidonposteffectclasses, KALEIDON_REGISTRY_KALEIDONPOSTEFFECTCLASSES)
 YARBO_REGISTRY_DECLARATION(kaleidonposteffectcacheitemcomponents,
                            KALEIDON_REGISTRY_KALEIDONPOSTEFFECTCACHEITEMCOMPONENTS)
+} // namespace
+
+// ---- The identifiers of the post-effect parameters, interned by the host at activation -------
+namespace {
+#define KALEIDON_POSTEFFECT(name) "net.yarbo.kaleidon.posteffect." #name
+constexpr const char* kPostEffectParameters[] = {
+  KALEIDON_POSTEFFECT(cel_quantize),
+  KALEIDON_POSTEFFECT(dof_focal_length),
+  KALEIDON_POSTEFFECT(dof_fstop),
+  KALEIDON_POSTEFFECT(dof_focus_distance),
+  KALEIDON_POSTEFFECT(dof_camera_lens_scale),
+  KALEIDON_POSTEFFECT(dof_max_radius),
+  KALEIDON_POSTEFFECT(dof_vignetting_intensity),
+  KALEIDON_POSTEFFECT(dof_vignetting_offset),
+  KALEIDON_POSTEFFECT(dof_diaphragm_enabled),
+  KALEIDON_POSTEFFECT(dof_diaphragm_aperture_blades),
+  KALEIDON_POSTEFFECT(dof_diaphragm_shape_orientation),
+  KALEIDON_POSTEFFECT(dof_diaphragm_shape_bias),
+  KALEIDON_POSTEFFECT(dof_diaphragm_shape_anisotropy),
+  KALEIDON_POSTEFFECT(dof_per_transp_layer),
+  KALEIDON_POSTEFFECT(dof_fast_antialias),
+  KALEIDON_POSTEFFECT(fog_color),
+  KALEIDON_POSTEFFECT(fog_falloff),
+  KALEIDON_POSTEFFECT(fog_linear_falloff),
+  KALEIDON_POSTEFFECT(fog_affect_background),
+  KALEIDON_POSTEFFECT(colorconvert_profile_convert),
+  KALEIDON_POSTEFFECT(colorconvert_srgb_linear_to_srgb),
+  KALEIDON_POSTEFFECT(dither_apply_inverse_srgb),
+  KALEIDON_POSTEFFECT(bitmapoverlay_filename),
+  KALEIDON_POSTEFFECT(bitmapoverlay_strength),
+  KALEIDON_POSTEFFECT(whitebalance_enable),
+  KALEIDON_POSTEFFECT(whitebalance_temperature),
+  KALEIDON_POSTEFFECT(whitebalance_linear_workflow),
+  KALEIDON_POSTEFFECT(ztl_session_data),
+  KALEIDON_POSTEFFECT(ztl_frame_number),
+  KALEIDON_POSTEFFECT(ztl_strength),
+};
+#undef KALEIDON_POSTEFFECT
+constexpr Int kPostEffectParameterCount = std::size(kPostEffectParameters);
+const InternedId* s_postEffectParameterIds[kPostEffectParameterCount];
+InternedIdHolder s_postEffectParameterHolders[kPostEffectParameterCount];
+const Bool s_postEffectParametersRegistered = [] {
+  for (Int i = 0; i < kPostEffectParameterCount; ++i)
+    RegisterInternedId(g_kaleidonFramework, s_postEffectParameterHolders[i], s_postEffectParameterIds[i],
+                       kPostEffectParameters[i]);
+  return true;
+}();
 } // namespace
 
 // ---- Interface declarations of the program factory, its cache item and the projection -------
@@ -217,6 +279,10 @@ YARBO_REGISTRY_DECLARATION(kaleidonstereomodeclasses, KALEIDON_REGISTRY_KALEIDON
 YARBO_REGISTRY_DECLARATION(kaleidonstereomodecacheitemcomponents,
                            KALEIDON_REGISTRY_KALEIDONSTEREOMODECACHEITEMCOMPONENTS)
 } // namespace
+// Values the family keeps beside its stereo-mode interfaces; nothing in this module reads them.
+namespace {
+[[maybe_unused]] constinit Int32 s_stereoModeValues[] = {1001, 1002, 2000, 2001, 2002, 2003, 2004, 3000, 4000, 4001};
+} // namespace
 
 // ---- Interface declarations of the texture, its cache item, the texture sampler and its
 //      cache item ----------------------------------------------------------------------------
@@ -235,6 +301,10 @@ YARBO_DECLARATION(g_FramebufferTextureHandleDeclaration, RECORD_VALUE,
                   MakeId("net.yarbo.kaleidon.framebuffertexturehandle"))
 YARBO_DECLARATION(g_KaleidonFinishedNotificationDataDeclaration, RECORD_VALUE,
                   MakeId("net.yarbo.kaleidon.kaleidonfinishednotificationdata"))
+} // namespace
+// Values the family keeps beside its handle declarations; nothing in this module reads them.
+namespace {
+[[maybe_unused]] constinit Int32 s_handleValues[] = {1000, 1001, 1002, 1003};
 } // namespace
 
 // ---- Interface declaration of KaleidonUnitTestInterface -------------------------------------
@@ -274,7 +344,28 @@ const Bool s_framework = DeclareModuleOnce(s_frameworkDeclared, g_kaleidonFramew
                                            s_sourceFile, MODULE_FLAG_FRAMEWORK, s_dependencies);
 } // namespace
 
-// ---- The static default values of the host's interface glue come here ------------------------
+// ---- The static default values of the host's interface glue ------------------------------------
+// An empty hash map and an empty object reference, which only the glue's null-value providers
+// name. Each is built once and released at unload.
+namespace {
+Bool s_emptyHashMapBuilt;
+HashMapStorage s_emptyHashMap;
+const Bool s_emptyHashMapReady = [] {
+  if (!std::exchange(s_emptyHashMapBuilt, true))
+  {
+    s_emptyHashMap = HashMapStorage{};
+    RegisterAtExit([](void* map) { DestroyHashMapStorage(*static_cast<HashMapStorage*>(map)); }, &s_emptyHashMap);
+  }
+  return true;
+}();
+Bool s_emptyObjectBuilt;
+ObjectRef s_emptyObject;
+const Bool s_emptyObjectReady = [] {
+  if (!std::exchange(s_emptyObjectBuilt, true))
+    RegisterAtExit([](void* object) { static_cast<ObjectRef*>(object)->Reset(); }, &s_emptyObject);
+  return true;
+}();
+} // namespace
 
 // ---- The element types of the framework's registries ------------------------------------
 const DataTypeRecord* CreateClassReferenceElementType()
