@@ -3,19 +3,22 @@
 #include <cstring>
 #include <mutex>
 
+#include "host/errors/errors.h"
+#include "host/loader/configuration.h"
+#include "host/math/noise_tables.h"
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
-#include "host/loader/configuration.h"
-#include "host/text/console.h"
-#include "host/registry/datatypes.h"
-#include "host/errors/errors.h"
-#include "host/text/format.h"
-#include "host/math/noise_tables.h"
 #include "host/objects/object_system.h"
 #include "host/platform/library.h"
 #include "host/platform/url.h"
 #include "host/text/owned_id.h"
+#include "host/registry/data_serialize.h"
+#include "host/registry/datatypes.h"
 #include "host/registry/registries.h"
+#include "host/text/console.h"
+#include "host/text/format.h"
+#include "host/text/interned_ids.h"
+#include "host/text/owned_id.h"
 #include "host/text/text.h"
 #include "yarbo/class_interface.h"
 #include "yarbo/config.h"
@@ -33,8 +36,9 @@ namespace yarbo::host {
 namespace {
 
 const SystemInterfaceTable kSystem = {
-  HostAlloc,   HostRealloc,     HostFree,        HostFreeWithDestructor, ConsoleOutput, IsDebuggerAttached, DebugBreak,
-  CreateError, SetCurrentError, GetCurrentError, RegisterConfiguration,  CopyId,        ReleaseId,
+  HostAlloc,  HostRealloc,    HostFree,        HostFreeWithDestructor, ConsoleOutput,         IsDebuggerAttached,
+  DebugBreak, CreateError,    SetCurrentError, GetCurrentError,        RegisterConfiguration, CopyId,
+  ReleaseId,  FreeInternedId,
 };
 
 const CStringInterfaceTable kCString = {CachedConstCString, MakeWritableCString, AppendCString, CreateCString,
@@ -62,6 +66,15 @@ const Implementation kImplementations[] = {
   Make<ClassInterface>(kClassTable),       Make<NoiseInterface>(kNoiseTables),
   Make<RegistryInterface>(kRegistryTable), Make<DataTypeLibInterface>(kDataTypeLibTable),
   Make<UrlInterface>(kUrl),                Make<DllInterface>(kDll),
+  Make<SystemInterface>(kSystem),
+  Make<CStringInterface>(kCString),
+  Make<StringInterface>(kString),
+  Make<StringConversionInterface>(kStringConversion),
+  Make<ClassInterface>(kClassTable),
+  Make<NoiseInterface>(kNoiseTables),
+  Make<RegistryInterface>(kRegistryTable),
+  Make<DataTypeLibInterface>(kDataTypeLibTable),
+  Make<DataSerializeInterface>(kDataSerializeTable),
 };
 
 } // namespace

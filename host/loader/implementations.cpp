@@ -1,5 +1,7 @@
 #include "host/loader/implementations.h"
 
+#include "host/objects/interfaces.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -25,7 +27,7 @@ Result<void> CheckTable(const ImplementationDefinition& implementation)
 {
   const InterfaceDeclaration* interface = implementation._interface;
   if (!interface || !implementation._slots || !implementation._fillMethodTable ||
-      interface->_methodCount != implementation._slotCount)
+      GetInterfaceSlotCount(*interface) != implementation._slotCount)
     return MakeIllegalArgument("its table does not match the declaration of its interface", {});
   for (Int slot = 0; slot < implementation._slotCount; ++slot)
     if (!implementation._slots[slot])

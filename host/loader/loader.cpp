@@ -16,6 +16,7 @@
 #include "host/registry/registries.h"
 #include "host/runtime.h"
 #include "host/text/format.h"
+#include "host/text/interned_ids.h"
 #include "yarbo/definitions.h"
 #include "yarbo/diagnostics.h"
 
@@ -252,6 +253,20 @@ Result<void> RegisterInterfaces(LoadedModule& module)
   return Ok();
 }
 
+// Stores one reference to the host's object of each identifier that the chain's records name.
+Result<void> InternIdentifiers(LoadedModule& module)
+{
+  for (ModuleRecord* record : ChainInLinkOrder(*module._export))
+    for (InternedIdHolder* holder = record->_internIds; holder; holder = holder->_next)
+    {
+      Result<const InternedId*> interned = InternId(holder->_text);
+      if (!interned.IsOk())
+        return interned.GetError();
+      *holder->_target = interned.GetValue();
+    }
+  return Ok();
+}
+
 Result<void> DefineRegistries(LoadedModule& module)
 {
   for (RecordHead* record : AllDefinitions(*module._export))
@@ -281,6 +296,8 @@ Result<void> Activate(LoadedModule& module, const LoadOptions& options)
       if (HostInterfaceReference* reference = static_cast<HostInterfaceUseRecord*>(record)->_reference)
         FillHostInterface(*reference, options._unresolvedSlot);
   if (Result<void> result = RegisterInterfaces(module); !result.IsOk())
+    return result;
+  if (Result<void> result = InternIdentifiers(module); !result.IsOk())
     return result;
   if (Result<void> result = DefineRegistries(module); !result.IsOk())
     return result;

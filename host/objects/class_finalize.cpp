@@ -34,8 +34,8 @@ Result<void> AddPart(BaseArray<ClassPart>& parts, Int& entries, const Id& interf
     return IllegalArgument("interface @ is not declared", {interfaceId});
   if (depth > kMaximumBaseDepth)
     return IllegalArgument("interface @ has cyclic bases", {interfaceId});
-  for (Int i = 0; i < declaration->_baseCount; ++i)
-    if (Result<void> r = AddPart(parts, entries, declaration->_bases[i], depth + 1); !r.IsOk())
+  for (Int i = 0; i < GetInterfaceBaseCount(*declaration); ++i)
+    if (Result<void> r = AddPart(parts, entries, GetInterfaceBase(*declaration, i)->_id, depth + 1); !r.IsOk())
       return r;
   const Int count = parts.GetCount();
   if (!parts.Resize(count + 1, YARBO_HERE))
@@ -54,8 +54,8 @@ void MarkClosure(const BaseArray<ClassPart>& parts, const Id& interfaceId, BaseA
     return;
   reached[index] = 1;
   if (const InterfaceDeclaration* declaration = FindInterfaceDeclaration(interfaceId))
-    for (Int i = 0; i < declaration->_baseCount; ++i)
-      MarkClosure(parts, declaration->_bases[i], reached, depth + 1);
+    for (Int i = 0; i < GetInterfaceBaseCount(*declaration); ++i)
+      MarkClosure(parts, GetInterfaceBase(*declaration, i)->_id, reached, depth + 1);
 }
 
 Int AlignUp(Int offset, Int alignment)

@@ -13,30 +13,6 @@ namespace {
 std::mutex g_mutex;
 BaseArray<const InterfaceDeclaration*> g_declarations;
 
-constexpr Id kObjectInterfaceBases[] = {ObjectInterface::kId};
-
-InterfaceDeclaration MakeDeclaration(const Id& id, UInt32 flags, const char* names, const char* name, const Id* bases,
-                                     Int baseCount, Int methodCount)
-{
-  InterfaceDeclaration d{};
-  d._kind = RECORD_INTERFACE;
-  d._id = id;
-  d._flags = flags | RECORD_FLAG_DECLARATION | (baseCount == 1 ? 0x400 : 0);
-  d._methodNames = names;
-  d._name = name;
-  d._bases = bases;
-  d._baseCount = baseCount;
-  d._methodCount = methodCount;
-  return d;
-}
-
-const InterfaceDeclaration g_objectInterface =
-  MakeDeclaration(ObjectInterface::kId, 0x30000000, ObjectInterface::kMethodNames, "yarbo.ObjectInterface", nullptr, 0,
-                  ObjectInterface::kSlotCount);
-const InterfaceDeclaration g_errorInterface =
-  MakeDeclaration(ErrorInterface::kId, 0x50000000, ErrorInterface::kMethodNames, "yarbo.ErrorInterface",
-                  kObjectInterfaceBases, 1, ErrorInterface::kSlotCount);
-
 Int CountNames(const char* names)
 {
   Int count = 0;
@@ -47,10 +23,11 @@ Int CountNames(const char* names)
 
 Bool SameBases(const InterfaceDeclaration& a, const InterfaceDeclaration& b)
 {
-  if (a._baseCount != b._baseCount)
+  const Int count = GetInterfaceBaseCount(a);
+  if (count != GetInterfaceBaseCount(b))
     return false;
-  for (Int i = 0; i < a._baseCount; ++i)
-    if (!(a._bases[i] == b._bases[i]))
+  for (Int i = 0; i < count; ++i)
+    if (!(GetInterfaceBase(a, i)->_id == GetInterfaceBase(b, i)->_id))
       return false;
   return true;
 }
@@ -73,7 +50,7 @@ Int IndexOf(const InterfaceDeclaration& declaration)
 
 Int GetInterfaceSlotCount(const InterfaceDeclaration& declaration)
 {
-  return declaration._methodNames ? CountNames(declaration._methodNames) : declaration._methodCount;
+  return declaration._methodNames ? CountNames(declaration._methodNames) : 0;
 }
 
 std::string_view GetInterfaceMethodName(const InterfaceDeclaration& declaration, Int slot)
@@ -89,11 +66,10 @@ std::string_view GetInterfaceMethodName(const InterfaceDeclaration& declaration,
 
 Result<void> RegisterInterfaceDeclaration(const InterfaceDeclaration& declaration)
 {
-  if (declaration._methodNames && declaration._methodCount != 0 &&
-      declaration._methodCount != CountNames(declaration._methodNames))
-    return Refuse("interface @ counts other methods than it names", declaration);
-  if (declaration._baseCount < 0 || (declaration._baseCount > 0 && !declaration._bases))
-    return Refuse("interface @ has no list of its bases", declaration);
+  if (!declaration._methodNames)
+    return Refuse("interface @ has no method names", declaration);
+  if ((declaration._flags & INTERFACE_FLAG_SINGLE_BASE) && !declaration._base)
+    return Refuse("interface @ has no record of its base", declaration);
   std::lock_guard lock(g_mutex);
   if (IndexOf(declaration) >= 0)
     return Refuse("interface @ is already registered", declaration);
@@ -133,14 +109,12 @@ const InterfaceDeclaration* FindInterfaceDeclaration(const Id& id)
   return nullptr;
 }
 
-const InterfaceDeclaration& GetObjectInterfaceDeclaration()
+const InterfaceDeclaration* const* GetHostInterfaceDeclarations()
 {
-  return g_objectInterface;
-}
-
-const InterfaceDeclaration& GetErrorInterfaceDeclaration()
-{
-  return g_errorInterface;
+  static const InterfaceDeclaration* const declarations[] = {
+    &g_ObjectInterfaceDeclaration, &g_ErrorInterfaceDeclaration, &g_ObserverObjectInterfaceDeclaration,
+    &g_DataDictionaryObjectInterfaceDeclaration, nullptr};
+  return declarations;
 }
 
 } // namespace yarbo::host

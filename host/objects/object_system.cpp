@@ -1,12 +1,12 @@
 #include "host/objects/object_system.h"
 
-#include "host/objects/classes.h"
-#include "host/registry/datatypes.h"
 #include "host/errors/error_object_class.h"
 #include "host/errors/errors.h"
-#include "host/text/format.h"
+#include "host/objects/classes.h"
 #include "host/objects/interfaces.h"
+#include "host/registry/datatypes.h"
 #include "host/registry/registries.h"
+#include "host/text/format.h"
 #include "yarbo/diagnostics.h"
 
 namespace yarbo::host {
@@ -60,9 +60,9 @@ Result<void> StartHostRegistries()
 
 void StartHostObjectSystem()
 {
-  for (const InterfaceDeclaration* declaration : {&GetObjectInterfaceDeclaration(), &GetErrorInterfaceDeclaration()})
-    if (!FindInterfaceDeclaration(declaration->_id))
-      if (Result<void> r = RegisterInterfaceDeclaration(*declaration); !r.IsOk())
+  for (const InterfaceDeclaration* const* declaration = GetHostInterfaceDeclarations(); *declaration; ++declaration)
+    if (!FindInterfaceDeclaration((*declaration)->_id))
+      if (Result<void> r = RegisterInterfaceDeclaration(**declaration); !r.IsOk())
         return ReportStartFailure("its interface declarations", r.GetError());
   if (Result<void> r = StartHostErrorClasses(); !r.IsOk())
     return ReportStartFailure("its error classes", r.GetError());

@@ -1,8 +1,10 @@
 #include "host/tools/module_report.h"
 
 #include "host/loader/record_walk.h"
+#include "host/objects/interfaces.h"
 #include "host/registry/registries.h"
 #include "host/tools/command_line.h"
+#include "yarbo/definitions.h"
 
 namespace yarbo::host {
 namespace {
@@ -25,6 +27,25 @@ void PrintChain(std::FILE* out, const ExportRecord& exported)
     for (const SourceFileRecord* file : SourceFilesInLinkOrder(*module))
       std::fprintf(out, "  source %s flags %u\n", Text(file->_id).c_str(), file->_flags);
   }
+}
+
+void PrintInterfaces(std::FILE* out, const ExportRecord& exported)
+{
+  const std::vector<RecordHead*> definitions = AllDefinitions(exported);
+  for (const ModuleRecord* module : ChainFromHead(exported))
+    for (const RecordHead* record : DeclarationsInOrder(*module))
+    {
+      if (record->_kind != RECORD_INTERFACE)
+        continue;
+      const auto& declaration = *static_cast<const InterfaceDeclaration*>(record);
+      const char* reference = "none";
+      for (const RecordHead* definition : definitions)
+        if ((definition->_flags & RECORD_FLAG_REFERENCE_TYPE) &&
+            static_cast<const ReferenceTypeDefinition*>(definition)->_declaration == &declaration)
+          reference = static_cast<const ReferenceTypeDefinition*>(definition)->_referenceClassName;
+      std::fprintf(out, "interface %s methods %lld reference %s\n", Text(declaration._id).c_str(),
+                   static_cast<long long>(GetInterfaceSlotCount(declaration)), reference);
+    }
 }
 
 void PrintRegistries(std::FILE* out)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/errors/errors.h"
 #include "host/loader/loader.h"
 #include "host/memory/allocator.h"
 #include "host/objects/object_system.h"
@@ -40,6 +41,7 @@ int RunShowCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
     return ReportError(err, nullptr, loaded.GetError());
   std::fprintf(out, "module %s\n", Printable(path).c_str());
   PrintChain(out, GetExportRecord(*loaded.GetValue()));
+  PrintInterfaces(out, GetExportRecord(*loaded.GetValue()));
   PrintRegistries(out);
   UnloadModule(loaded.GetValue());
   std::fprintf(out, "unloaded\n");

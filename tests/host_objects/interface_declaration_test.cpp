@@ -49,35 +49,62 @@ TEST(InterfaceDeclarationTest, TheHostDeclaresTheObjectAndErrorInterfaces)
   ASSERT_TRUE(object && error);
   EXPECT_EQ(host::GetInterfaceSlotCount(*object), 7);
   EXPECT_EQ(host::GetInterfaceSlotCount(*error), 15);
-  ASSERT_EQ(error->_baseCount, 1);
-  EXPECT_EQ(error->_bases[0], ObjectInterface::kId);
+  ASSERT_EQ(GetInterfaceBaseCount(*error), 1);
+  EXPECT_EQ(GetInterfaceBase(*error, 0)->_id, ObjectInterface::kId);
   EXPECT_EQ(error->_flags, 0x50000000u | RECORD_FLAG_DECLARATION | 0x400u);
   EXPECT_EQ(object->_flags, 0x30000000u | RECORD_FLAG_DECLARATION);
   EXPECT_EQ(host::GetInterfaceMethodName(*error, 4).substr(0, 11), "GetMessage@");
   EXPECT_EQ(host::GetInterfaceMethodName(*error, 15), "");
 }
 
-constexpr Id kObjectBase[] = {ObjectInterface::kId};
+const InterfaceDeclaration* const kObjectBase = &g_ObjectInterfaceDeclaration;
 
-TEST(InterfaceDeclarationTest, SlotCountComesFromTheNamesOrTheCount)
+TEST(InterfaceDeclarationTest, SlotCountIsTheNumberOfNames)
 {
   const InterfaceDeclaration named = MakeDeclaration(MakeId("test.declaration.named"), "A@1\0B@2\0C@3\0");
-  const InterfaceDeclaration counted = MakeDeclaration(MakeId("test.declaration.counted"), nullptr, 5);
+  const InterfaceDeclaration empty = MakeDeclaration(MakeId("test.declaration.empty"), "");
   EXPECT_EQ(host::GetInterfaceSlotCount(named), 3);
-  EXPECT_EQ(host::GetInterfaceSlotCount(counted), 5);
+  EXPECT_EQ(host::GetInterfaceSlotCount(empty), 0);
   ASSERT_TRUE(host::RegisterInterfaceDeclaration(named).IsOk());
-  ASSERT_TRUE(host::RegisterInterfaceDeclaration(counted).IsOk());
+  ASSERT_TRUE(host::RegisterInterfaceDeclaration(empty).IsOk());
   EXPECT_EQ(host::FindInterfaceDeclaration(named._id), &named);
-  EXPECT_EQ(host::FindInterfaceDeclaration(counted._id), &counted);
+  EXPECT_EQ(host::FindInterfaceDeclaration(empty._id), &empty);
   EXPECT_TRUE(host::UnregisterInterfaceDeclaration(named).IsOk());
-  EXPECT_TRUE(host::UnregisterInterfaceDeclaration(counted).IsOk());
+  EXPECT_TRUE(host::UnregisterInterfaceDeclaration(empty).IsOk());
   EXPECT_EQ(host::FindInterfaceDeclaration(named._id), nullptr);
+}
+
+TEST(InterfaceDeclarationTest, BasesAreOneRecordOrANullEndedList)
+{
+  const InterfaceDeclaration* const two[] = {&g_ObserverObjectInterfaceDeclaration,
+                                             &g_DataDictionaryObjectInterfaceDeclaration, nullptr};
+  const InterfaceDeclaration listed =
+    MakeInterfaceDeclaration("test.declaration.listed", 0x30000000, two, "A@1\0", "yarbo.Listed");
+  const InterfaceDeclaration single =
+    MakeInterfaceDeclaration("test.declaration.single", 0x30000000, kObjectBase, "A@1\0", "yarbo.Single");
+  const InterfaceDeclaration none = MakeInterfaceDeclaration(
+    "test.declaration.none", 0x30000000, static_cast<const InterfaceDeclaration* const*>(nullptr), "", "yarbo.None");
+  EXPECT_EQ(listed._flags, 0x30000001u);
+  EXPECT_EQ(single._flags, 0x30000401u);
+  EXPECT_EQ(none._flags, 0x30000001u);
+  ASSERT_EQ(GetInterfaceBaseCount(listed), 2);
+  EXPECT_EQ(GetInterfaceBase(listed, 0), two[0]);
+  EXPECT_EQ(GetInterfaceBase(listed, 1), two[1]);
+  ASSERT_EQ(GetInterfaceBaseCount(single), 1);
+  EXPECT_EQ(GetInterfaceBase(single, 0), kObjectBase);
+  EXPECT_EQ(GetInterfaceBaseCount(none), 0);
+  for (const InterfaceDeclaration* d : {&listed, &single, &none})
+  {
+    EXPECT_EQ(d->_interfaceOffset, kInterfaceNotPlaced);
+    EXPECT_EQ(d->_secondId, d->_id);
+    EXPECT_EQ(d->_allBits, ~UInt(0));
+  }
 }
 
 TEST(InterfaceDeclarationTest, TheSameInterfaceFromTwoBinariesIsKnownUntilBothAreGone)
 {
-  const InterfaceDeclaration first = MakeDeclaration(MakeId("test.declaration.shared"), "A@1\0", 0, kObjectBase, 1);
-  const InterfaceDeclaration second = MakeDeclaration(MakeId("test.declaration.shared"), "A@1\0", 0, kObjectBase, 1);
+  const InterfaceDeclaration first = MakeDeclaration(MakeId("test.declaration.shared"), "A@1\0", kObjectBase);
+  const InterfaceDeclaration second = MakeDeclaration(MakeId("test.declaration.shared"), "A@1\0", kObjectBase);
   ASSERT_TRUE(host::RegisterInterfaceDeclaration(first).IsOk());
   ASSERT_TRUE(host::RegisterInterfaceDeclaration(second).IsOk());
   EXPECT_TRUE(host::UnregisterInterfaceDeclaration(first).IsOk());
@@ -97,11 +124,15 @@ TEST(InterfaceDeclarationTest, InconsistentDeclarationsAreRefusedAndNothingIsRec
   const InterfaceDeclaration known = MakeDeclaration(MakeId("test.declaration.known"), "A@1\0B@2\0");
   ASSERT_TRUE(host::RegisterInterfaceDeclaration(known).IsOk());
   const RefusedCase cases[] = {
-    {"count disagrees with the names", MakeDeclaration(MakeId("test.declaration.bad"), "A@1\0", 2)},
-    {"bases counted but missing", MakeDeclaration(MakeId("test.declaration.bad"), "A@1\0", 0, nullptr, 1)},
+    {"no method names", MakeDeclaration(MakeId("test.declaration.bad"), nullptr)},
+    {"single base missing",
+     [] {
+       InterfaceDeclaration d = MakeDeclaration(MakeId("test.declaration.bad"), "A@1\0");
+       d._flags |= INTERFACE_FLAG_SINGLE_BASE;
+       return d;
+     }()},
     {"other slot count than the known one", MakeDeclaration(MakeId("test.declaration.known"), "A@1\0")},
-    {"other bases than the known one",
-     MakeDeclaration(MakeId("test.declaration.known"), "A@1\0B@2\0", 0, kObjectBase, 1)},
+    {"other bases than the known one", MakeDeclaration(MakeId("test.declaration.known"), "A@1\0B@2\0", kObjectBase)},
   };
   for (const RefusedCase& c : cases)
   {

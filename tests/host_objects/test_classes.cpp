@@ -10,14 +10,12 @@
 namespace yarbo::testing {
 namespace {
 
-constexpr Id kObjectBase[] = {ObjectInterface::kId};
-constexpr Id kCounterBase[] = {TestCounterInterface::kId};
 constexpr Id kCounter[] = {TestCounterInterface::kId};
 
 const InterfaceDeclaration g_counter =
-  MakeDeclaration(TestCounterInterface::kId, TestCounterInterface::kMethodNames, 0, kObjectBase, 1);
+  MakeDeclaration(TestCounterInterface::kId, TestCounterInterface::kMethodNames, &g_ObjectInterfaceDeclaration);
 const InterfaceDeclaration g_named =
-  MakeDeclaration(TestNamedInterface::kId, TestNamedInterface::kMethodNames, 0, kCounterBase, 1);
+  MakeDeclaration(TestNamedInterface::kId, TestNamedInterface::kMethodNames, &g_counter);
 
 // Callbacks per tag, so that the log tells components apart.
 template <int Tag> void Construct(void* data)
@@ -70,15 +68,14 @@ template <int Tag> ComponentCallbacks CallbacksOf()
 
 } // namespace
 
-InterfaceDeclaration MakeDeclaration(const Id& id, const char* names, Int methodCount, const Id* bases, Int baseCount)
+InterfaceDeclaration MakeDeclaration(const Id& id, const char* names, const InterfaceDeclaration* base)
 {
   InterfaceDeclaration d{};
   d._kind = RECORD_INTERFACE;
   d._id = id;
+  d._flags = base ? INTERFACE_FLAG_SINGLE_BASE : 0;
+  d._base = base;
   d._methodNames = names;
-  d._methodCount = methodCount;
-  d._bases = bases;
-  d._baseCount = baseCount;
   return d;
 }
 

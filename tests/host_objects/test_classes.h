@@ -23,9 +23,9 @@ YARBO_VIRTUAL_INTERFACE(TestCounterInterface, "net.yarbo.test.interface.counter"
 YARBO_VIRTUAL_INTERFACE(TestNamedInterface, "net.yarbo.test.interface.named", const ObjectHeader*,
                         YARBO_TEST_NAMED_METHODS)
 
-// An interface declaration record of `id` (see host/objects/interfaces.h for what the host reads).
-InterfaceDeclaration MakeDeclaration(const Id& id, const char* names, Int methodCount = 0, const Id* bases = nullptr,
-                                     Int baseCount = 0);
+// An interface declaration record of `id` with one base or none (see host/objects/interfaces.h
+// for what the host reads).
+InterfaceDeclaration MakeDeclaration(const Id& id, const char* names, const InterfaceDeclaration* base = nullptr);
 
 // Registers the two declarations with the host once per process.
 void RegisterTestInterfaces();

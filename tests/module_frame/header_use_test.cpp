@@ -89,8 +89,9 @@ TEST(HeaderUses, EachHandWrittenFileRecordsItsFamilyHeaderUsesInOrder)
       {
         EXPECT_EQ(uses[i]->_declaration, FindValueDeclaration(module, declared));
       }
-      else if (uses[i]->_declaration->_kind == RECORD_INTERFACE) // once the interfaces are declared
+      else
       {
+        EXPECT_EQ(uses[i]->_declaration->_kind, RECORD_INTERFACE);
         EXPECT_EQ(View(uses[i]->_declaration->_id), "net.yarbo.kaleidon.interface." + std::string(declared));
       }
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/memory/allocator.h"
+#include "host/text/interned_ids.h"
 #include "tests/module_frame/module_under_test.h"
 
 namespace yarbo::testing {
@@ -150,8 +151,12 @@ TEST(IdentifierConstants, AfterUnloadEveryCopyIsZeroAndNothingWasFreedForThem)
   ASSERT_EQ(copies.size(), 193u);
   host::EndModule(module.Module());
   const Int live = host::GetLiveBlockCount();
+  const Int interned = host::GetInternedIdCount();
   host::DeactivateModule(module.Module()); // the at-exit functions, the module still mapped
-  EXPECT_EQ(host::GetLiveBlockCount(), live);
+  // Only the interned identifiers that the module's holders released are freed, and with the
+  // last of them the host's table.
+  const Int freed = interned - host::GetInternedIdCount();
+  EXPECT_EQ(host::GetLiveBlockCount(), live - freed - (freed > 0 && host::GetInternedIdCount() == 0 ? 1 : 0));
   for (const Copy& copy : copies)
   {
     SCOPED_TRACE(std::string(copy._file) + ": " + copy._expected);

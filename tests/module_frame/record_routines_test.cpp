@@ -8,13 +8,23 @@
 #include <vector>
 
 #include "host/loader/record_walk.h"
+#include "host/memory/allocator.h"
 #include "yarbo/at_exit.h"
 #include "yarbo/binary_glue.h"
+#include "yarbo/class_interface.h"
 #include "yarbo/definitions.h"
+#include "yarbo/hash_map_storage.h"
+#include "yarbo/interned_id.h"
 #include "yarbo/records.h"
+#include "yarbo/refcount.h"
 
 namespace yarbo::testing {
 namespace {
+
+std::string_view View(const Id& id)
+{
+  return id.GetView();
+}
 
 struct PathRow
 {
@@ -141,6 +151,76 @@ TEST(RecordRoutines, AtExitFunctionsRunLastRegisteredFirst)
   EXPECT_EQ(count, 0);
 }
 
+TEST(RecordRoutines, AnInterfaceDeclarationGoesInFrontAndItsReleaseDropsTheDataTypeTheHostStored)
+{
+  static ModuleRecord framework;
+  static SourceFileRecord file;
+  DeclareTranslationUnit(file, framework, "register", SOURCE_FLAG_REGISTER);
+  static DeclarationRecord registry;
+  Declare(registry, RECORD_REGISTRY, MakeId("net.yarbo.test.registry"), file);
+  static InterfaceDeclaration single, listed;
+  static const InterfaceDeclaration* bases[3];
+  bases[0] = &g_ObjectInterfaceDeclaration;
+  bases[1] = &g_ObserverObjectInterfaceDeclaration;
+  Int before = 0;
+  GetAtExitEntries(before);
+  DeclareInterface(single, "net.yarbo.test.single", file, 0x30000000, &g_ObjectInterfaceDeclaration, "A@1\0",
+                   "yarbo.Single");
+  DeclareInterface(listed, "net.yarbo.test.listed", file, 0x50000000, bases, "", "yarbo.Listed");
+  EXPECT_EQ(framework._declarations, &listed);
+  EXPECT_EQ(listed._next, &single);
+  EXPECT_EQ(single._next, &registry);
+  EXPECT_EQ(single._owner, &file);
+  EXPECT_EQ(single._flags, 0x30000401u);
+  EXPECT_EQ(listed._flags, 0x50000001u);
+  EXPECT_EQ(single._base, &g_ObjectInterfaceDeclaration);
+  EXPECT_EQ(listed._base, bases);
+  EXPECT_EQ(View(single._secondId), "net.yarbo.test.single");
+
+  // A data type the host stored, with one reference besides the declaration's.
+  static StaticBlock<DataTypeRecord> type;
+  type._count = 2 * kCountUnit;
+  single._dataType = &type._value;
+  Int count = 0;
+  const AtExitEntry* entries = GetAtExitEntries(count);
+  ASSERT_EQ(count, before + 2);
+  EXPECT_EQ(entries[count - 2]._subject, &single);
+  entries[count - 2]._function(entries[count - 2]._subject);
+  EXPECT_EQ(single._dataType, nullptr);
+  EXPECT_EQ(type._count, kCountUnit);
+  EXPECT_TRUE(single._secondId.IsEmpty());
+  EXPECT_EQ(View(single._id), "net.yarbo.test.single");
+  entries[count - 1]._function(entries[count - 1]._subject);
+  EXPECT_TRUE(listed._secondId.IsEmpty());
+}
+
+TEST(RecordRoutines, AReferenceTypeCopiesTheDeclarationAsItStandsAndPointsAtIt)
+{
+  static ModuleRecord module;
+  static SourceFileRecord file;
+  DeclareTranslationUnit(file, module, "interface_registration.cpp", SOURCE_FLAG_GENERATED_REGISTRATION);
+  static InterfaceDeclaration empty;
+  static const InterfaceDeclaration filled =
+    MakeInterfaceDeclaration("net.yarbo.test.filled", 0x30000000, &g_ObjectInterfaceDeclaration, "", "yarbo.Filled");
+  static ReferenceTypeDefinition early, late;
+  DefineReferenceType(early, empty, file, "yarbo::EarlyRef");
+  DefineReferenceType(late, filled, file, "yarbo::LateRef");
+  EXPECT_EQ(early._kind, 0u);
+  EXPECT_TRUE(early._id.IsEmpty());
+  EXPECT_EQ(late._kind, RECORD_INTERFACE);
+  EXPECT_EQ(late._id, filled._id);
+  for (const ReferenceTypeDefinition* d : {&early, &late})
+  {
+    EXPECT_EQ(d->_flags, 0x40201u);
+    EXPECT_EQ(d->_owner, &file);
+    EXPECT_EQ(d->_notPlaced, kInterfaceNotPlaced);
+  }
+  EXPECT_EQ(early._declaration, &empty);
+  EXPECT_STREQ(late._referenceClassName, "yarbo::LateRef");
+  EXPECT_EQ(host::DefinitionsOf(file), (std::vector<RecordHead*>{&early, &late}));
+  EXPECT_EQ(file._flags & RECORD_FLAG_SOURCE_TAKES_OVER, 0u);
+}
+
 TEST(RecordRoutines, InitStepsKeepTheirOrderOfRegistration)
 {
   static InitStepRecord a = {"configuration", nullptr, nullptr};
@@ -160,6 +240,80 @@ TEST(RecordRoutines, InitStepsKeepTheirOrderOfRegistration)
 void SendOutputToErrors()
 {
   dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+TEST(RecordRoutines, AnIdentifierHolderGoesInFrontAndItsReleaseDropsOneReference)
+{
+  static ModuleRecord framework;
+  static InternedIdHolder first, second;
+  static const InternedId* firstTarget = reinterpret_cast<const InternedId*>(&framework);
+  static const InternedId* secondTarget;
+  RegisterInternedId(framework, first, firstTarget, "net.yarbo.test.first");
+  RegisterInternedId(framework, second, secondTarget, "net.yarbo.test.second");
+  EXPECT_EQ(firstTarget, nullptr) << "the target is cleared";
+  EXPECT_EQ(framework._internIds, &second);
+  EXPECT_EQ(second._next, &first);
+  EXPECT_EQ(first._target, &firstTarget);
+  EXPECT_STREQ(first._text, "net.yarbo.test.first");
+  // A holder that was never interned: its release does nothing.
+  ReleaseInternedId(&first);
+  EXPECT_EQ(firstTarget, nullptr);
+  // One held elsewhere too: only the holder's reference goes.
+  static StaticBlock<InternedId> shared;
+  shared._count = 2 * kCountUnit;
+  secondTarget = &shared._value;
+  ReleaseInternedId(&second);
+  EXPECT_EQ(secondTarget, nullptr);
+  EXPECT_EQ(shared._count, kCountUnit);
+}
+
+TEST(RecordRoutines, AHashMapsStorageIsFreedNodeByNodeAndLeftEmpty)
+{
+  HashMapStorage empty;
+  EXPECT_EQ(empty._table, nullptr);
+  EXPECT_EQ(empty._mask, ~UInt(0));
+  EXPECT_EQ(empty._count, 0);
+  EXPECT_FLOAT_EQ(empty._loadFactor, 0.65f);
+  DestroyHashMapStorage(empty);
+  EXPECT_EQ(empty._mask, ~UInt(0));
+
+  const Int live = host::GetLiveBlockCount();
+  HashMapStorage map;
+  map._mask = 3;
+  map._table =
+    static_cast<HashMapStorage::Entry*>(SystemInterface::Alloc(4 * sizeof(HashMapStorage::Entry), YARBO_HERE));
+  map._nodeLists = SystemInterface::Alloc(64, YARBO_HERE);
+  ASSERT_TRUE(map._table && map._nodeLists);
+  for (UInt bucket : {0u, 2u, 2u, 3u})
+  {
+    auto* node = static_cast<HashMapNode*>(SystemInterface::Alloc(sizeof(HashMapNode), YARBO_HERE));
+    ASSERT_NE(node, nullptr);
+    node->_next = map._table[bucket]._first;
+    map._table[bucket]._first = node;
+    if (!map._table[bucket]._last)
+      map._table[bucket]._last = node;
+    ++map._count;
+  }
+  DestroyHashMapStorage(map);
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
+  EXPECT_EQ(map._count, 0);
+  EXPECT_EQ(map._table, nullptr);
+  EXPECT_EQ(map._nodeLists, nullptr);
+  EXPECT_EQ(map._mask, ~UInt(0));
+}
+
+TEST(RecordRoutinesDeathTest, AnIdentifierHolderLinkedTwiceStopsTheProgram)
+{
+  static ModuleRecord framework;
+  static InternedIdHolder holder;
+  static const InternedId* target;
+  RegisterInternedId(framework, holder, target, "net.yarbo.test.twice");
+  EXPECT_DEATH(
+    {
+      SendOutputToErrors();
+      RegisterInternedId(framework, holder, target, "net.yarbo.test.twice");
+    },
+    "Record net.yarbo.test.twice: the identifier holder is already linked");
 }
 
 TEST(RecordRoutinesDeathTest, ARecordFilledTwiceStopsTheProgram)

@@ -1,5 +1,5 @@
-// yarbo-host's default command: the module's chain, source files and registries, one item per
-// line, and a clean unload; `config`; usage errors of every command.
+// yarbo-host's default command: the module's chain, source files, interfaces and registries,
+// one item per line, and a clean unload; `config`; usage errors of every command.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -89,6 +89,24 @@ TEST(YarboHost, ListsTheFamilyRegistriesWithTheirElementTypes)
     << family.back();
   EXPECT_EQ(LinesStartingWith(run, "registry net.yarbo.registry.classes ").size(), 1u);
   EXPECT_EQ(LinesStartingWith(run, "registry net.yarbo.registry.datatypes ").size(), 1u);
+}
+
+TEST(YarboHost, ListsTheInterfacesWithTheirMethodCountsAndReferenceTypes)
+{
+  const ToolRun run = RunTool("");
+  ASSERT_EQ(run._status, 0) << run._output;
+  const std::vector<std::string> interfaces = LinesStartingWith(run, "interface ");
+  ASSERT_EQ(interfaces.size(), 46u);
+  // The chain lists the private framework, then the performance monitor's static interface,
+  // then the Kaleidon framework.
+  EXPECT_EQ(interfaces[0],
+            "interface net.yarbo.kaleidon.interface.kaleidonnoise methods 4 reference yarbo::KaleidonNoiseRef");
+  EXPECT_EQ(interfaces[1], "interface net.yarbo.interface.performancemonitor methods 13 reference none");
+  EXPECT_EQ(interfaces[2], "interface net.yarbo.kaleidon.interface.kaleidon methods 49 reference yarbo::KaleidonRef");
+  EXPECT_EQ(interfaces[13],
+            "interface net.yarbo.kaleidon.interface.kaleidonerror methods 2 reference yarbo::KaleidonError");
+  EXPECT_EQ(interfaces[45],
+            "interface net.yarbo.kaleidon.interface.kaleidoncache methods 38 reference yarbo::KaleidonCacheRef");
 }
 
 TEST(YarboHost, ReportsAModuleThatCannotBeLoaded)

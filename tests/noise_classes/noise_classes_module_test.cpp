@@ -264,11 +264,10 @@ TEST(NoiseClasses, TheInterfaceIsDeclaredWithItsFourMethodNames)
   ASSERT_EQ(interfaces.size(), 1u);
   const auto& declaration = *static_cast<const InterfaceDeclaration*>(interfaces[0]);
   EXPECT_EQ(declaration._id, MakeId("net.yarbo.kaleidon.interface.kaleidonnoise"));
-  EXPECT_EQ(declaration._flags, 0x30000000u | RECORD_FLAG_DECLARATION);
+  EXPECT_EQ(declaration._flags, 0x30000000u | RECORD_FLAG_DECLARATION | INTERFACE_FLAG_SINGLE_BASE);
   EXPECT_STREQ(declaration._name, "yarbo.KaleidonNoiseInterface");
-  ASSERT_EQ(declaration._baseCount, 1);
-  EXPECT_EQ(declaration._bases[0], ObjectInterface::kId);
-  EXPECT_EQ(declaration._methodCount, 4);
+  ASSERT_EQ(GetInterfaceBaseCount(declaration), 1);
+  EXPECT_EQ(GetInterfaceBase(declaration, 0)->_id, ObjectInterface::kId);
   constexpr const char* kNames[] = {
     "ProgramFactoryAddNoiseCode@ac1f6299ffd1aad9",
     "ProgramFactoryInitNoiseData@dc2810b03f022273",

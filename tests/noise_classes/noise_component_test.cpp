@@ -19,25 +19,15 @@
 namespace yarbo {
 namespace {
 
-constexpr Id kObjectBase[] = {ObjectInterface::kId};
 constexpr Id kNoiseInterfaces[] = {KaleidonNoiseInterface::kId};
 constexpr Id kTestClassId = MakeId("net.yarbo.test.noiseclass");
 constexpr Id kTestRegistryId = MakeId("net.yarbo.test.registry.noiseclasses");
 
 void DeclareNoiseInterface()
 {
-  static InterfaceDeclaration declaration = [] {
-    InterfaceDeclaration d{};
-    d._kind = RECORD_INTERFACE;
-    d._id = KaleidonNoiseInterface::kId;
-    d._flags = 0x30000000 | RECORD_FLAG_DECLARATION;
-    d._methodNames = KaleidonNoiseInterface::kMethodNames;
-    d._name = "yarbo.KaleidonNoiseInterface";
-    d._bases = kObjectBase;
-    d._baseCount = 1;
-    d._methodCount = KaleidonNoiseInterface::kSlotCount;
-    return d;
-  }();
+  static const InterfaceDeclaration declaration =
+    MakeInterfaceDeclaration("net.yarbo.kaleidon.interface.kaleidonnoise", 0x30000000, &g_ObjectInterfaceDeclaration,
+                             KaleidonNoiseInterface::kMethodNames, "yarbo.KaleidonNoiseInterface");
   if (!host::FindInterfaceDeclaration(declaration._id))
   {
     ASSERT_TRUE(host::RegisterInterfaceDeclaration(declaration).IsOk());

@@ -214,9 +214,9 @@ TEST(ProjectionClass, TheInterfaceIsDeclaredWithItsSixteenMethodNames)
   EXPECT_EQ(declaration->_id, MakeId("net.yarbo.kaleidon.interface.kaleidonprojection"));
   EXPECT_EQ(declaration->_flags & 0x30000000u, 0x30000000u);
   EXPECT_STREQ(declaration->_name, "yarbo.KaleidonProjectionInterface");
-  ASSERT_EQ(declaration->_baseCount, 1);
-  EXPECT_EQ(declaration->_bases[0], ObjectInterface::kId);
-  EXPECT_EQ(declaration->_methodCount, 16);
+  ASSERT_EQ(GetInterfaceBaseCount(*declaration), 1);
+  EXPECT_EQ(GetInterfaceBase(*declaration, 0)->_id, ObjectInterface::kId);
+  EXPECT_EQ(host::GetInterfaceSlotCount(*declaration), 16);
   const char* name = declaration->_methodNames;
   for (const char* expected : kMethodNames)
   {

@@ -1,8 +1,16 @@
 // The family error: the component `KaleidonErrorImpl`, the class "net.yarbo.kaleidon.error.kaleidon"
-// and its prototype object.
+// made of the host's error-object class and that component, and its prototype object.
+#include <utility>
+
+#include "kd_error_component.h"
 #include "kd_module.h"
+#include "yarbo/definitions.h"
+#include "yarbo/error_object_declaration.h"
+#include "yarbo/id_reference.h"
 #include "yarbo/kaleidon_error.h"
 #include "yarbo/record_statics.h"
+#include "yarbo/registry_interface.h"
+#include "yarbo/system_interface.h"
 
 YARBO_SOURCE_FILE_RECORD(yarbo::g_kaleidonGeneralModule, __FILE__, 0)
 
@@ -12,8 +20,175 @@ namespace {
 HeaderUseRecord s_errorUses[1];
 const Bool s_usesRecorded = (DeclareKaleidonErrorUses(s_errorUses, s_sourceFile), true);
 
-// The component record, the class definition and the object definition of the family error
-// come here, in that order.
+constexpr Id kErrorClassId = MakeId("net.yarbo.kaleidon.error.kaleidon");
+constexpr Id kClassRegistryId = MakeId("net.yarbo.registry.classes");
+
+// Where the class and the prototype are made and refused, in the host's own terms.
+constexpr SourceLocation kModuleHeaderLocation = {"frameworks/core.framework/source/yarbo/module.h", 871, 0};
+constexpr SourceLocation kObjectHeaderLocation = {"frameworks/core.framework/source/yarbo/object.h", 1265, 0};
+
+// ---- The component record of KaleidonErrorImpl --------------------------------------------
+ComponentDefinition s_component;
+const Bool s_componentDefined = [] {
+  Define(s_component, RECORD_COMPONENT, kErrorClassId, s_sourceFile);
+  s_component._dataSize = sizeof(KaleidonErrorImpl);
+  s_component._dataAlignment = alignof(KaleidonErrorImpl);
+  s_component._componentFlags = kKaleidonErrorComponentFlags;
+  s_component._callbacks = MakeKaleidonErrorCallbacks();
+  RegisterAtExit([](void* component) { ReleaseStaticId(&static_cast<ComponentDefinition*>(component)->_id); },
+                 &s_component);
+  return true;
+}();
+
+// ---- The class definition -------------------------------------------------------------------
+// `_key` is the identifier copy the definition keeps; `_heldValue` the class, of `_heldType`
+// (the class-reference type), while the definition is started.
+RegistryEntryDefinition s_classDefinition;
+
+void DropClass(RegistryEntryDefinition& definition)
+{
+  definition._value = nullptr;
+  if (const DataType type = std::exchange(definition._heldType, nullptr))
+  {
+    DataTypeLibInterface::DestroyValue(type, &definition._heldValue);
+    DataTypeLibInterface::ReleaseDataType(type);
+  }
+  definition._heldValue = nullptr;
+}
+
+void DropKey(RegistryEntryDefinition& definition)
+{
+  ReleaseIdReference(std::exchange(definition._key, Id{}));
+}
+
+Result<void> InitializeErrorClass(StartableDefinition& record)
+{
+  auto& definition = static_cast<RegistryEntryDefinition&>(record);
+  AddIdReference(definition._id);
+  DropKey(definition);
+  definition._key = definition._id;
+  Result<ClassObject*> created = CreateKaleidonErrorClass(kModuleHeaderLocation, definition._key);
+  if (!created.IsOk())
+  {
+    DropKey(definition);
+    return created.GetError();
+  }
+  const DataType type = DataTypeLibInterface::GetClassReferenceType();
+  AddReference(type);
+  definition._heldType = type;
+  definition._heldValue = created.GetValue();
+  definition._value = created.GetValue();
+  Registry* classes = RegistryInterface::FindRegistry(kClassRegistryId);
+  Result<void> entered = classes
+                           ? RegistryInterface::InsertEntry(classes, definition._key, type, &definition._heldValue)
+                           : Result<void>(MakeError(HostError::NullPtr, kModuleHeaderLocation));
+  if (!entered.IsOk())
+  {
+    // A class that is not registered is not published: the definition stays unstarted.
+    DropClass(definition);
+    DropKey(definition);
+    return entered;
+  }
+  return Ok();
+}
+
+Result<void> ReleaseErrorClass(StartableDefinition& record)
+{
+  auto& definition = static_cast<RegistryEntryDefinition&>(record);
+  if (Registry* classes = RegistryInterface::FindRegistry(kClassRegistryId))
+    (void)RegistryInterface::EraseEntry(classes, definition._key);
+  DropClass(definition);
+  DropKey(definition);
+  return Ok();
+}
+
+const Bool s_classDefined = [] {
+  DefineStartable(s_classDefinition, RECORD_CLASS, kErrorClassId, s_sourceFile, InitializeErrorClass,
+                  ReleaseErrorClass);
+  s_classDefinition._creator = reinterpret_cast<void*>(CreateKaleidonErrorClass);
+  s_classDefinition._registryId = kClassRegistryId;
+  RegisterAtExit(
+    [](void* record) {
+      auto& definition = *static_cast<RegistryEntryDefinition*>(record);
+      DropClass(definition);
+      DropKey(definition);
+      ReleaseIdReference(std::exchange(definition._registryId, Id{}));
+    },
+    &s_classDefinition);
+  return true;
+}();
+
+// ---- The object definition: the prototype ----------------------------------------------------
+StartableDefinition s_prototypeDefinition;
+
+Result<ObjectRef> CreatePrototype()
+{
+  if (!s_classDefinition._value)
+    (void)CallInitializer(s_classDefinition);
+  const auto* cls = static_cast<const ClassObject*>(s_classDefinition._value);
+  if (!cls)
+    return MakeError(HostError::NullPtr, kObjectHeaderLocation);
+  return ClassInterface::Create(cls, kModuleHeaderLocation);
+}
+
+void DropPrototype(StartableDefinition& definition)
+{
+  ObjectRef::Adopt(static_cast<ObjectHeader*>(std::exchange(definition._value, nullptr)));
+}
+
+Result<void> InitializePrototype(StartableDefinition& definition)
+{
+  Result<ObjectRef> created = CreatePrototype();
+  if (!created.IsOk())
+    return created.GetError();
+  DropPrototype(definition);
+  definition._value = created.GetValue().Disown();
+  return Ok();
+}
+
+Result<void> ReleasePrototype(StartableDefinition& definition)
+{
+  DropPrototype(definition);
+  return Ok();
+}
+
+const Bool s_prototypeDefined = [] {
+  DefineStartable(s_prototypeDefinition, RECORD_VALUE, kErrorClassId, s_sourceFile, InitializePrototype,
+                  ReleasePrototype);
+  RegisterAtExit(
+    [](void* record) {
+      auto& definition = *static_cast<StartableDefinition*>(record);
+      DropPrototype(definition);
+      ReleaseStaticId(&definition._id);
+    },
+    &s_prototypeDefinition);
+  return true;
+}();
+
+// The component implements one interface, named once all three records are made.
+constexpr Id kComponentInterfaces[] = {KaleidonErrorInterface::kId};
+const Bool s_interfaceLinked = (s_component._interfaces = kComponentInterfaces, s_component._interfaceCount = 1, true);
 
 } // namespace
+
+Result<ClassObject*> CreateKaleidonErrorClass(const SourceLocation& location, const Id& id)
+{
+  ClassObject* cls = ClassInterface::Alloc(location, id, 0);
+  if (!cls)
+    return MakeError(HostError::OutOfMemory, kObjectHeaderLocation);
+  const ClassObject* errorObjects = GetDeclaredErrorObjectClass();
+  Result<void> built = errorObjects ? ClassInterface::AddComponents(cls, errorObjects)
+                                    : Result<void>(MakeError(HostError::NullPtr, kObjectHeaderLocation));
+  if (built.IsOk())
+    built = ClassInterface::AddComponent(cls, s_component);
+  if (built.IsOk())
+    built = ClassInterface::Finalize(cls);
+  if (!built.IsOk())
+  {
+    ReleaseClass(cls);
+    return built.GetError();
+  }
+  return cls;
+}
+
 } // namespace yarbo

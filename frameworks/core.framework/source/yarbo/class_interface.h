@@ -27,16 +27,95 @@ struct MethodEntry
   Int _adjust;
 };
 
-// A virtual interface declaration (kind 1): its method names are one text of zero-terminated
-// "name@hash" strings in slot order, ended by an empty string.
-struct InterfaceDeclaration : DeclarationRecord
+// A virtual interface declaration (kind 1). Its method names are one text of zero-terminated
+// "name@hash" strings in slot order, ended by an empty string; the number of names is the
+// number of slots. `_base` is the one base's declaration when INTERFACE_FLAG_SINGLE_BASE is
+// set, otherwise a null-ended list of base declarations (or null for none). The host writes
+// `_interfaceOffset` and `_dataType`; the declaring binary's release frees the data type.
+struct InterfaceDeclaration : RecordHead
 {
+  UInt _reserved[2];
+  UInt _interfaceOffset;
+  const DataTypeRecord* _dataType;
+  const void* _base;
   const char* _methodNames;
+  Id _secondId;
   const char* _name; // e.g. "yarbo.KaleidonNoiseInterface"
-  const Id* _bases;
-  Int _baseCount;
-  Int _methodCount;
+  UInt _reservedWord;
+  UInt _allBits;
 };
+
+inline constexpr UInt32 INTERFACE_FLAG_SINGLE_BASE = 0x400;
+// The interface offset of a declaration that the host has not placed yet.
+inline constexpr UInt kInterfaceNotPlaced = 0x8000000000000000ull;
+
+// The number of bases of `d` and the base at `index`.
+constexpr Int GetInterfaceBaseCount(const InterfaceDeclaration& d)
+{
+  if (d._flags & INTERFACE_FLAG_SINGLE_BASE)
+    return d._base ? 1 : 0;
+  Int count = 0;
+  if (const auto* list = static_cast<const InterfaceDeclaration* const*>(d._base))
+    while (list[count])
+      ++count;
+  return count;
+}
+constexpr const InterfaceDeclaration* GetInterfaceBase(const InterfaceDeclaration& d, Int index)
+{
+  if (d._flags & INTERFACE_FLAG_SINGLE_BASE)
+    return static_cast<const InterfaceDeclaration*>(d._base);
+  return static_cast<const InterfaceDeclaration* const*>(d._base)[index];
+}
+
+// The filled declaration `idText` with `flags` (the declaration flag added, and
+// INTERFACE_FLAG_SINGLE_BASE for one base), not yet owned or linked. Both identifiers are
+// made from the text up to its terminating zero.
+constexpr InterfaceDeclaration MakeInterfaceDeclaration(const char* idText, UInt32 flags, const void* base,
+                                                        Bool singleBase, const char* methodNames, const char* name)
+{
+  InterfaceDeclaration d{};
+  d._kind = RECORD_INTERFACE;
+  d._id = MakeId(std::string_view(idText));
+  d._flags = flags | RECORD_FLAG_DECLARATION | (singleBase ? INTERFACE_FLAG_SINGLE_BASE : 0);
+  d._interfaceOffset = kInterfaceNotPlaced;
+  d._base = base;
+  d._methodNames = methodNames;
+  d._secondId = MakeId(std::string_view(idText));
+  d._name = name;
+  d._allBits = ~UInt(0);
+  return d;
+}
+constexpr InterfaceDeclaration MakeInterfaceDeclaration(const char* idText, UInt32 flags,
+                                                        const InterfaceDeclaration* base, const char* methodNames,
+                                                        const char* name)
+{
+  return MakeInterfaceDeclaration(idText, flags, base, true, methodNames, name);
+}
+constexpr InterfaceDeclaration MakeInterfaceDeclaration(const char* idText, UInt32 flags,
+                                                        const InterfaceDeclaration* const* bases,
+                                                        const char* methodNames, const char* name)
+{
+  return MakeInterfaceDeclaration(idText, flags, bases, false, methodNames, name);
+}
+
+// The declaration routines of a module: fill the zeroed `record` as `MakeInterfaceDeclaration`
+// does, owned by `owner`, push it onto the head of the framework's declaration list and
+// register `ReleaseInterfaceDeclaration` for it at unload. They stop on the faults of `Declare`.
+void DeclareInterface(InterfaceDeclaration& record, const char* idText, SourceFileRecord& owner, UInt32 flags,
+                      const InterfaceDeclaration* base, const char* methodNames, const char* name);
+void DeclareInterface(InterfaceDeclaration& record, const char* idText, SourceFileRecord& owner, UInt32 flags,
+                      const InterfaceDeclaration* const* bases, const char* methodNames, const char* name);
+// The release of a declaration at unload: clears the second identifier (freeing characters it
+// owns), then releases the data type that the host stored, if any.
+void ReleaseInterfaceDeclaration(void* record);
+
+// The host's own interface declarations, as every binary sees them: the bases that the
+// binary's declarations point to. The host registers its copies; a binary's are matched by
+// identifier.
+extern const InterfaceDeclaration g_ObjectInterfaceDeclaration;
+extern const InterfaceDeclaration g_ErrorInterfaceDeclaration;
+extern const InterfaceDeclaration g_ObserverObjectInterfaceDeclaration;
+extern const InterfaceDeclaration g_DataDictionaryObjectInterfaceDeclaration;
 
 struct ClassObject; // host class object; starts with `ClassHead`
 

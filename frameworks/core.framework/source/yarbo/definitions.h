@@ -49,6 +49,24 @@ struct RegistryDefinition : RecordHead
   LazyDataTypeHolder& (*_elementType)();
 };
 
+// A reference-type definition: binds an interface declaration to the name of its reference
+// class. Its kind and identifier are copied from the declaration when the definition is made.
+struct InterfaceDeclaration;
+struct ReferenceTypeDefinition : RecordHead
+{
+  UInt _reserved;
+  const InterfaceDeclaration* _declaration;
+  UInt _notPlaced;                 // 0x8000000000000000
+  const char* _referenceClassName; // e.g. "yarbo::KaleidonNoiseRef"
+};
+
+inline constexpr UInt32 RECORD_FLAG_REFERENCE_TYPE = 0x40000;
+
+// `Define` of the kind and identifier that `declaration` holds at this moment, with
+// RECORD_FLAG_REFERENCE_TYPE, then the declaration and the class name.
+void DefineReferenceType(ReferenceTypeDefinition& record, const InterfaceDeclaration& declaration,
+                         SourceFileRecord& owner, const char* referenceClassName);
+
 // `Define` with the startable mark, then the callbacks.
 void DefineStartable(StartableDefinition& record, UInt32 kind, const Id& id, SourceFileRecord& owner,
                      Result<void> (*start)(StartableDefinition&), Result<void> (*end)(StartableDefinition&),

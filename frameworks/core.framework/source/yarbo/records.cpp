@@ -6,12 +6,19 @@
 // reported and stopped on, since a module whose records are wrong cannot be activated safely.
 #include "yarbo/records.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "yarbo/at_exit.h"
+#include "yarbo/class_interface.h"
+#include "yarbo/datatype.h"
 #include "yarbo/definitions.h"
 #include "yarbo/diagnostics.h"
+#include "yarbo/interned_id.h"
+#include "yarbo/refcount.h"
 #include "yarbo/system_interface.h"
 
 extern "C" {
@@ -79,6 +86,18 @@ Id IdOfText(const char* text)
   return MakeId(std::string_view(text, std::strlen(text)));
 }
 
+void DeclareFilledInterface(InterfaceDeclaration& record, const InterfaceDeclaration& filled, UInt32 flags,
+                            SourceFileRecord& owner)
+{
+  CheckFillable(record, filled._id, flags);
+  ModuleRecord& framework = *DeclaredFile(owner, filled._id)._module;
+  record = filled;
+  record._owner = &owner;
+  record._next = framework._declarations;
+  framework._declarations = &record;
+  RegisterAtExit(ReleaseInterfaceDeclaration, &record);
+}
+
 } // namespace
 
 ExportRecord& ThisModuleExport()
@@ -126,6 +145,26 @@ void Declare(RecordHead& record, UInt32 kind, const Id& id, SourceFileRecord& ow
   framework._declarations = &record;
 }
 
+void DeclareInterface(InterfaceDeclaration& record, const char* idText, SourceFileRecord& owner, UInt32 flags,
+                      const InterfaceDeclaration* base, const char* methodNames, const char* name)
+{
+  DeclareFilledInterface(record, MakeInterfaceDeclaration(idText, flags, base, methodNames, name), flags, owner);
+}
+
+void DeclareInterface(InterfaceDeclaration& record, const char* idText, SourceFileRecord& owner, UInt32 flags,
+                      const InterfaceDeclaration* const* bases, const char* methodNames, const char* name)
+{
+  DeclareFilledInterface(record, MakeInterfaceDeclaration(idText, flags, bases, methodNames, name), flags, owner);
+}
+
+void ReleaseInterfaceDeclaration(void* record)
+{
+  auto& declaration = *static_cast<InterfaceDeclaration*>(record);
+  ReleaseStaticId(&declaration._secondId);
+  if (const DataTypeRecord* type = std::exchange(declaration._dataType, nullptr))
+    DataTypeLibInterface::ReleaseDataType(type);
+}
+
 void Define(RecordHead& record, UInt32 kind, const Id& id, SourceFileRecord& owner, UInt32 flags)
 {
   CheckFillable(record, id, flags);
@@ -150,6 +189,15 @@ void DefineRegistryRecord(RegistryDefinition& record, const Id& id, SourceFileRe
 {
   Define(record, RECORD_REGISTRY, id, owner, 0);
   record._elementType = elementType;
+}
+
+void DefineReferenceType(ReferenceTypeDefinition& record, const InterfaceDeclaration& declaration,
+                         SourceFileRecord& owner, const char* referenceClassName)
+{
+  Define(record, declaration._kind, declaration._id, owner, RECORD_FLAG_REFERENCE_TYPE);
+  record._declaration = &declaration;
+  record._notPlaced = kInterfaceNotPlaced;
+  record._referenceClassName = referenceClassName;
 }
 
 void DeclareHeaderUse(HeaderUseRecord& use, const RecordHead& declaration, SourceFileRecord& file, const char* header,
@@ -179,6 +227,28 @@ void RegisterLazyInitializer(ModuleRecord& module, LazyDataTypeHolder& holder)
     StopOnRecordFault("the lazy initialiser is already linked", module._id);
   holder._next = module._lazyInitializers;
   module._lazyInitializers = &holder;
+}
+
+void RegisterInternedId(ModuleRecord& framework, InternedIdHolder& holder, const InternedId*& target, const char* text)
+{
+  target = nullptr;
+  if (holder._next != nullptr || framework._internIds == &holder)
+    StopOnRecordFault("the identifier holder is already linked", IdOfText(text));
+  holder._target = &target;
+  holder._text = text;
+  holder._next = framework._internIds;
+  framework._internIds = &holder;
+  RegisterAtExit(ReleaseInternedId, &holder);
+}
+
+void ReleaseInternedId(void* holder)
+{
+  const InternedId*& target = *static_cast<InternedIdHolder*>(holder)->_target;
+  if (!target)
+    return;
+  if (std::atomic_ref<Int>(CountWordOf(target)).fetch_sub(kCountUnit, std::memory_order_acq_rel) < 32)
+    SystemInterface::PrivateFreeInternedId(const_cast<InternedId*>(target));
+  target = nullptr;
 }
 
 Bool CallInitializer(RecordHead& record)

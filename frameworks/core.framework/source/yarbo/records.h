@@ -39,6 +39,7 @@ inline constexpr UInt32 RECORD_FLAG_RESERVED_ALLOWED = 0x8000;
 
 struct ModuleRecord;
 struct SourceFileRecord;
+struct InternedIdHolder;
 struct ExportRecord;
 
 // The common head of every record.
@@ -84,7 +85,7 @@ struct ModuleRecord : RecordHead
 {
   SourceFileRecord* _sourceFiles; // newest first
   RecordHead* _declarations;      // newest first
-  RecordHead* _internIds;
+  InternedIdHolder* _internIds;   // newest first
   LazyDataTypeHolder* _lazyInitializers;
   const Id* _dependencies;
   Int _dependencyCount;

@@ -10,6 +10,8 @@
 
 namespace yarbo {
 
+struct InternedId;
+
 // Flags of a diagnostic line.
 enum OutputFlags : UInt32
 {
@@ -40,6 +42,8 @@ struct DestructibleHead
 // table of more than 256 variables, a null table or a variable without a name is refused with
 // an illegal-argument (or null-pointer) error and nothing is recorded.
 // `CopyId`, `ReleaseId`: owned identifiers, see yarbo/owned_id.h.
+// `PrivateFreeInternedId`: frees an interned identifier whose last reference was dropped (see
+// yarbo/interned_id.h); one that was referenced again meanwhile stays.
 #define YARBO_SYSTEM_INTERFACE_METHODS(M)                                                                              \
   M(void*, Alloc, (Int size, const SourceLocation& location), (size, location))                                        \
   M(void*, Realloc, (void* block, Int size, const SourceLocation& location), (block, size, location))                  \
@@ -54,7 +58,8 @@ struct DestructibleHead
   M(Error, GetCurrentError, (), ())                                                                                    \
   M(Result<void>, RegisterConfiguration, (ConfigVariable * variables, Int count), (variables, count))                  \
   M(Result<Id>, CopyId, (const Id& source, const SourceLocation& location), (source, location))                        \
-  M(void, ReleaseId, (Id & id), (id))
+  M(void, ReleaseId, (Id & id), (id))                                                                                  \
+  M(void, PrivateFreeInternedId, (InternedId * id), (id))
 
 YARBO_HOST_INTERFACE(SystemInterface, "net.yarbo.interface.system", YARBO_SYSTEM_INTERFACE_METHODS)
 

@@ -32,10 +32,13 @@
 
 namespace yarbo {
 
+// One method of a method-name text: its name and its signature text, or a hash as published
+// (then `_signature` is not looked at).
 struct MethodSignatureText
 {
   const char* _name;
   const char* _signature;
+  UInt _publishedHash = 0;
 };
 
 constexpr UInt HashMethodSignature(std::string_view text)
@@ -47,6 +50,11 @@ constexpr UInt HashMethodSignature(std::string_view text)
     h *= 0x100000001b3ull;
   }
   return h;
+}
+
+constexpr UInt HashOfMethod(const MethodSignatureText& method)
+{
+  return method._publishedHash ? method._publishedHash : HashMethodSignature(method._signature);
 }
 
 constexpr Int HexDigitCount(UInt value)
@@ -62,7 +70,7 @@ template <std::size_t N> constexpr std::size_t MethodNamesLength(const MethodSig
 {
   std::size_t length = 1;
   for (const MethodSignatureText& m : methods)
-    length += std::string_view(m._name).size() + 1 + HexDigitCount(HashMethodSignature(m._signature)) + 1;
+    length += std::string_view(m._name).size() + 1 + HexDigitCount(HashOfMethod(m)) + 1;
   return length;
 }
 
@@ -76,7 +84,7 @@ constexpr std::array<char, Length> BuildMethodNames(const MethodSignatureText (&
     for (char c : std::string_view(m._name))
       text[at++] = c;
     text[at++] = '@';
-    const UInt hash = HashMethodSignature(m._signature);
+    const UInt hash = HashOfMethod(m);
     for (Int digit = HexDigitCount(hash) - 1; digit >= 0; --digit)
       text[at++] = "0123456789abcdef"[(hash >> (4 * digit)) & 15];
     text[at++] = 0;

@@ -18,22 +18,12 @@ DeclarationRecord g_PerformanceMonitorBit8EncodingDeclaration;
 
 namespace {
 
-void ReleaseInterfaceDeclaration(void* record)
-{
-  auto& declaration = *static_cast<InterfaceDeclaration*>(record);
-  ReleaseStaticId(&declaration._id);
-  declaration._value = nullptr;
-}
-
-const Bool s_interfaceDeclared = [] {
-  InterfaceDeclaration& d = g_PerformanceMonitorInterfaceDeclaration;
-  Declare(d, RECORD_INTERFACE, PerformanceMonitorInterface::kId, s_sourceFile);
-  d._methodNames = PerformanceMonitorInterface::kMethodNames;
-  d._name = "yarbo.PerformanceMonitorInterface";
-  d._methodCount = PerformanceMonitorInterface::kSlotCount;
-  RegisterAtExit(ReleaseInterfaceDeclaration, &d);
-  return true;
-}();
+// A static interface: no bases.
+const Bool s_interfaceDeclared =
+  (DeclareInterface(g_PerformanceMonitorInterfaceDeclaration, "net.yarbo.interface.performancemonitor", s_sourceFile,
+                    0, static_cast<const InterfaceDeclaration* const*>(nullptr),
+                    PerformanceMonitorInterface::kMethodNames, "yarbo.PerformanceMonitorInterface"),
+   true);
 
 const Bool s_encodingDeclared =
   (Declare(g_PerformanceMonitorBit8EncodingDeclaration, RECORD_VALUE, kBit8StringEncodingId, s_sourceFile), true);

@@ -14,27 +14,11 @@ namespace yarbo {
 // ---- The declaration of KaleidonNoiseInterface -------------------------------------------
 InterfaceDeclaration g_KaleidonNoiseInterfaceDeclaration;
 namespace {
-constexpr UInt32 kNoiseInterfaceDeclarationFlags = 0x30000000;
-constexpr Id kNoiseInterfaceBases[] = {ObjectInterface::kId};
-
-void ReleaseNoiseInterfaceDeclaration(void* record)
-{
-  auto& declaration = *static_cast<InterfaceDeclaration*>(record);
-  ReleaseStaticId(&declaration._id);
-  declaration._value = nullptr;
-}
-
-const Bool s_noiseInterfaceDeclared = [] {
-  InterfaceDeclaration& d = g_KaleidonNoiseInterfaceDeclaration;
-  Declare(d, RECORD_INTERFACE, KaleidonNoiseInterface::kId, s_sourceFile, kNoiseInterfaceDeclarationFlags);
-  d._methodNames = KaleidonNoiseInterface::kMethodNames;
-  d._name = "yarbo.KaleidonNoiseInterface";
-  d._bases = kNoiseInterfaceBases;
-  d._baseCount = 1;
-  d._methodCount = KaleidonNoiseInterface::kSlotCount;
-  RegisterAtExit(ReleaseNoiseInterfaceDeclaration, &d);
-  return true;
-}();
+const Bool s_noiseInterfaceDeclared =
+  (DeclareInterface(g_KaleidonNoiseInterfaceDeclaration, "net.yarbo.kaleidon.interface.kaleidonnoise", s_sourceFile,
+                    0x30000000, &g_ObjectInterfaceDeclaration, KaleidonNoiseInterface::kMethodNames,
+                    "yarbo.KaleidonNoiseInterface"),
+   true);
 } // namespace
 
 DeclarationRecord g_KaleidonNoiseClassesRegistryDeclaration;

@@ -1,11 +1,15 @@
 // Generated registration of the family's registries and reference types: the definitions that
 // the Kaleidon framework's and the private framework's declarations resolve to. Reference-type
-// definitions stand between the registry definitions in the order of the interfaces.
+// definitions stand between the registry definitions in the order of the interfaces. They run
+// before the frameworks' `register` files, so each copies the kind and identifier of a still
+// empty declaration: the declaration record it points to is what binds it.
 #include "kd_module.h"
 #include "yarbo/definitions.h"
 #include "yarbo/kaleidon_illumination_stereo_types.h"
+#include "yarbo/kaleidon_interfaces.h"
 #include "yarbo/kaleidon_registries.h"
 #include "yarbo/kaleidon_unset_values.h"
+#include "yarbo/kd_private_framework.h"
 #include "yarbo/record_statics.h"
 
 YARBO_SOURCE_FILE_RECORD(yarbo::g_kaleidonGeneralModule, __FILE__, yarbo::SOURCE_FLAG_GENERATED_REGISTRATION)
@@ -17,69 +21,105 @@ YARBO_SOURCE_FILE_RECORD(yarbo::g_kaleidonGeneralModule, __FILE__, yarbo::SOURCE
   [[maybe_unused]] const ::yarbo::Bool s_##name##Defined =                                                             \
     (::yarbo::DefineRegistryRecord(s_##name##Definition, id, s_sourceFile, accessor), true);
 
+// The reference type `yarbo::<reference>` of interface `Name`, appended to this file's list.
+#define YARBO_REFERENCE_TYPE_DEFINITION(Name, reference)                                                               \
+  ::yarbo::ReferenceTypeDefinition s_##reference##Definition;                                                          \
+  [[maybe_unused]] const ::yarbo::Bool s_##reference##Defined =                                                        \
+    (::yarbo::DefineReferenceType(s_##reference##Definition, ::yarbo::g_##Name##Declaration, s_sourceFile,             \
+                                  "yarbo::" #reference),                                                               \
+     true);
+
 namespace yarbo {
 namespace {
 
-// Here the reference-type definitions of KaleidonInterface, KaleidonContextInterface, KaleidonDeleteListInterface,
-// KaleidonSelectorTestInterface.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonInterface, KaleidonRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonContextInterface, KaleidonContextRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonDeleteListInterface, KaleidonDeleteListRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonSelectorTestInterface, KaleidonSelectorTestRef)
 YARBO_REGISTRY_DEFINITION(kaleidonclasses, KALEIDON_REGISTRY_KALEIDONCLASSES, GetKaleidonClassesEntryType)
 YARBO_REGISTRY_DEFINITION(kaleidoncontextclasses, KALEIDON_REGISTRY_KALEIDONCONTEXTCLASSES,
                           GetKaleidonContextClassesEntryType)
 YARBO_REGISTRY_DEFINITION(kaleidonselectortestclasses, KALEIDON_REGISTRY_KALEIDONSELECTORTESTCLASSES,
                           GetKaleidonSelectorTestClassesEntryType)
-// Here the reference-type definitions of the atomic counter, its cache item and the camera object.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonAtomicCounterInterface, KaleidonAtomicCounterRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonAtomicCounterCacheItemInterface, KaleidonAtomicCounterCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonCameraObjectInterface, KaleidonCameraObjectRef)
 YARBO_REGISTRY_DEFINITION(kaleidoncameraclasses, KALEIDON_REGISTRY_KALEIDONCAMERACLASSES,
                           GetKaleidonCameraClassesEntryType)
-// Here the reference-type definitions of the command buffer, its cache item, the command list and the draw pass.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonCommandBufferInterface, KaleidonCommandBufferRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonCommandBufferCacheItemInterface, KaleidonCommandBufferCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonCommandListInterface, KaleidonCommandListRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonDrawPassInterface, KaleidonDrawPassRef)
 YARBO_REGISTRY_DEFINITION(kaleidondrawpassclasses, KALEIDON_REGISTRY_KALEIDONDRAWPASSCLASSES,
                           GetKaleidonDrawPassClassesEntryType)
-// Here the reference-type definitions of the error, the framebuffer, its target set and cache item, the
-// illumination model and its cache item.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonErrorInterface, KaleidonError)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonFramebufferInterface, KaleidonFramebufferRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonFramebufferTargetSetInterface, KaleidonFramebufferTargetSetRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonFramebufferCacheItemInterface, KaleidonFramebufferCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonIlluminationModelInterface, KaleidonIlluminationModelRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonIlluminationModelCacheItemInterface, KaleidonIlluminationModelCacheItemRef)
 YARBO_REGISTRY_DEFINITION(kaleidonilluminationmodelclasses, KALEIDON_REGISTRY_KALEIDONILLUMINATIONMODELCLASSES,
                           GetKaleidonIlluminationModelClassesEntryType)
 YARBO_REGISTRY_DEFINITION(kaleidonilluminationmodelcacheitemcomponents,
                           KALEIDON_REGISTRY_KALEIDONILLUMINATIONMODELCACHEITEMCOMPONENTS,
                           GetKaleidonCacheItemComponentsEntryType)
-// Here the reference-type definitions of the light and its cache item.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonLightInterface, KaleidonLightRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonLightCacheItemInterface, KaleidonLightCacheItemRef)
 YARBO_REGISTRY_DEFINITION(kaleidonlightclasses, KALEIDON_REGISTRY_KALEIDONLIGHTCLASSES,
                           GetKaleidonLightClassesEntryType)
 YARBO_REGISTRY_DEFINITION(kaleidonlightcacheitemcomponents, KALEIDON_REGISTRY_KALEIDONLIGHTCACHEITEMCOMPONENTS,
                           GetKaleidonCacheItemComponentsEntryType)
-// Here the reference-type definition of the light set.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonLightSetInterface, KaleidonLightSetRef)
 YARBO_REGISTRY_DEFINITION(kaleidonlightletclasses, KALEIDON_REGISTRY_KALEIDONLIGHTLETCLASSES,
                           GetKaleidonLightletClassesEntryType)
-// Here the reference-type definitions of the object base, its cache item, the post effect and its cache item.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonObjectBaseInterface, KaleidonObjectBaseRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonObjectBaseCacheItemInterface, KaleidonObjectBaseCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonPostEffectInterface, KaleidonPostEffectRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonPostEffectCacheItemInterface, KaleidonPostEffectCacheItemRef)
 YARBO_REGISTRY_DEFINITION(kaleidonposteffectclasses, KALEIDON_REGISTRY_KALEIDONPOSTEFFECTCLASSES,
                           GetKaleidonPostEffectClassesEntryType)
 YARBO_REGISTRY_DEFINITION(kaleidonposteffectcacheitemcomponents,
                           KALEIDON_REGISTRY_KALEIDONPOSTEFFECTCACHEITEMCOMPONENTS,
                           GetKaleidonCacheItemComponentsEntryType)
-// Here the reference-type definitions of the program factory, its cache item and the projection.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonProgramFactoryInterface, KaleidonProgramFactoryRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonProgramFactoryCacheItemInterface, KaleidonProgramFactoryCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonProjectionInterface, KaleidonProjectionRef)
 YARBO_REGISTRY_DEFINITION(kaleidonprojectionclasses, KALEIDON_REGISTRY_KALEIDONPROJECTIONCLASSES,
                           GetKaleidonProjectionClassesEntryType)
-// Here the reference-type definition of the redraw handler.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonRedrawHandlerInterface, KaleidonRedrawHandlerRef)
 YARBO_REGISTRY_DEFINITION(kaleidonredrawhandlerclasses, KALEIDON_REGISTRY_KALEIDONREDRAWHANDLERCLASSES,
                           GetKaleidonRedrawHandlerClassesEntryType)
-// Here the reference-type definition of the redraw helper.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonRedrawHelperInterface, KaleidonRedrawHelperRef)
 YARBO_REGISTRY_DEFINITION(kaleidonredrawhelperclasses, KALEIDON_REGISTRY_KALEIDONREDRAWHELPERCLASSES,
                           GetKaleidonRedrawHelperClassesEntryType)
-// Here the reference-type definitions of the state object, its cache item, the stereo mode and its cache item.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonStateObjectInterface, KaleidonStateObjectRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonStateObjectCacheItemInterface, KaleidonStateObjectCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonStereoModeInterface, KaleidonStereoModeRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonStereoModeCacheItemInterface, KaleidonStereoModeCacheItemRef)
 YARBO_REGISTRY_DEFINITION(kaleidonstereomodeclasses, KALEIDON_REGISTRY_KALEIDONSTEREOMODECLASSES,
                           GetKaleidonStereoModeClassesEntryType)
 YARBO_REGISTRY_DEFINITION(kaleidonstereomodecacheitemcomponents,
                           KALEIDON_REGISTRY_KALEIDONSTEREOMODECACHEITEMCOMPONENTS,
                           GetKaleidonCacheItemComponentsEntryType)
-// Here the reference-type definitions of the texture, its cache item, the texture sampler, its cache item and the
-// unit test.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonTextureInterface, KaleidonTextureRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonTextureCacheItemInterface, KaleidonTextureCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonTextureSamplerInterface, KaleidonTextureSamplerRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonTextureSamplerCacheItemInterface, KaleidonTextureSamplerCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonUnitTestInterface, KaleidonUnitTestRef)
 YARBO_REGISTRY_DEFINITION(kaleidonunittesttestclasses, KALEIDON_REGISTRY_KALEIDONUNITTESTTESTCLASSES,
                           GetKaleidonUnitTestClassesEntryType)
 YARBO_REGISTRY_DEFINITION(kaleidonunittestspeedclasses, KALEIDON_REGISTRY_KALEIDONUNITTESTSPEEDCLASSES,
                           GetKaleidonUnitTestClassesEntryType)
-// Here the reference-type definitions of the vertex attribute layout cache item, the vertex attribute set and its
-// cache item, the vertex buffer and its cache item, and the cache.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonVertexAttributeLayoutCacheItemInterface,
+                                KaleidonVertexAttributeLayoutCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonVertexAttributeSetInterface, KaleidonVertexAttributeSetRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonVertexAttributeSetCacheItemInterface, KaleidonVertexAttributeSetCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonVertexbufferInterface, KaleidonVertexbufferRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonVertexbufferCacheItemInterface, KaleidonVertexbufferCacheItemRef)
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonCacheInterface, KaleidonCacheRef)
 YARBO_REGISTRY_DEFINITION(kaleidoncacheclasses, KALEIDON_REGISTRY_KALEIDONCACHECLASSES,
                           GetKaleidonCacheClassesEntryType)
-// Here the reference-type definition of KaleidonNoiseInterface.
+YARBO_REFERENCE_TYPE_DEFINITION(KaleidonNoiseInterface, KaleidonNoiseRef)
 YARBO_REGISTRY_DEFINITION(kaleidonnoiseclasses, KALEIDON_REGISTRY_KALEIDONNOISECLASSES,
                           GetKaleidonNoiseClassesEntryType)
 
