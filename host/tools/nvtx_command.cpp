@@ -69,7 +69,7 @@ int RunNvtxCommand(int argc, char** argv)
   const char* monitor = PerformanceMonitor::GetImplementationName();
   if (monitor)
   {
-    std::printf("performance monitor %s\n", Printable(monitor).c_str());
+    std::printf("performance monitor %s\n", monitor);
     for (const std::string& library : GetLoadedLibraryPaths())
       std::printf("library %s\n", Printable(library).c_str());
     PerformanceMonitor::ThreadSetName(StringFromUtf8(options.threadName));
