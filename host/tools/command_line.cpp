@@ -83,6 +83,11 @@ Bool ParseInteger(std::string_view text, Int min, Int max, Int& value)
   return true;
 }
 
+std::string NumberForm(Int min, Int max)
+{
+  return "a number from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
 CommandLine::CommandLine(const char* command, int argc, char** argv, std::FILE* err)
   : _command(command), _argc(argc), _argv(argv), _err(err)
 {}
@@ -105,6 +110,14 @@ Bool CommandLine::IsHelp() const
   return Current() == "--help" || Current() == "-h";
 }
 
+Bool CommandLine::TakeHelp()
+{
+  if (!IsHelp())
+    return false;
+  _help = true;
+  return true;
+}
+
 const char* CommandLine::TakeValue(std::string_view name)
 {
   if (_at + 1 >= _argc)
@@ -115,9 +128,9 @@ const char* CommandLine::TakeValue(std::string_view name)
   return _argv[++_at];
 }
 
-void CommandLine::ReportBadValue(std::string_view name, std::string_view form, std::string_view value)
+int CommandLine::ReportBadValue(std::string_view name, std::string_view form, std::string_view value)
 {
-  UsageError(std::string(name) + " takes " + std::string(form) + ", not", value);
+  return UsageError(std::string(name) + " takes " + std::string(form) + ", not", value);
 }
 
 Bool CommandLine::Take(std::string_view name, const char*& value)
@@ -145,7 +158,7 @@ Bool CommandLine::Take(std::string_view name, Int& value, Int min, Int max)
   if (!Take(name, text))
     return false;
   if (text && !ParseInteger(text, min, max, value))
-    ReportBadValue(name, "a number from " + std::to_string(min) + " to " + std::to_string(max), text);
+    ReportBadValue(name, NumberForm(min, max), text);
   return true;
 }
 
@@ -198,6 +211,16 @@ int CommandLine::UsageError(std::string_view message)
 int CommandLine::UsageError(std::string_view message, std::string_view token)
 {
   return UsageError(std::string(message) + ": " + Printable(token));
+}
+
+int CommandLine::Finish(const char* usage, std::FILE* out) const
+{
+  if (_failed)
+    return kUsageStatus;
+  if (!_help)
+    return -1;
+  std::fputs(usage, out);
+  return 0;
 }
 
 int ReportFailure(std::FILE* err, const char* command, std::string_view message)

@@ -5,12 +5,11 @@
 //
 //   CommandLine line("noise", argc, argv, err);
 //   while (line.Next())
-//     if (line.IsHelp())
-//       help = true;
-//     else if (!line.Take("--flags", options.flags) && !line.TakeOperand("IDENTIFIER", options.identifier))
+//     if (!line.TakeHelp() && !line.Take("--flags", options.flags) &&
+//         !line.TakeOperand("IDENTIFIER", options.identifier))
 //       line.Reject();
-//   if (line.HasFailed())
-//     return kUsageStatus;
+//   if (const int status = line.Finish(kUsage, out); status >= 0)
+//     return status;
 //
 // A usage error reads "yarbo-host noise: unknown option: --bogus", then "(see yarbo-host noise
 // --help)"; the tool itself (no command) says "yarbo-host: ..." and "(see yarbo-host --help)".
@@ -40,6 +39,9 @@ std::string Printable(std::string_view text);
 // False, `value` unchanged, for anything else: no sign but '-', no space, no empty digits.
 Bool ParseInteger(std::string_view text, Int min, Int max, Int& value);
 
+// "a number from MIN to MAX": how a usage error describes the numbers `ParseInteger` takes.
+std::string NumberForm(Int min, Int max);
+
 // The same over the range of T (at most 64 bits signed, 32 unsigned).
 template <std::integral T> Bool ParseInteger(std::string_view text, T& value)
 {
@@ -64,6 +66,8 @@ public:
   Bool IsOption() const;
   // "--help" or "-h".
   Bool IsHelp() const;
+  // When the current argument is "--help" or "-h": notes it for `Finish` and returns true.
+  Bool TakeHelp();
 
   // When the current argument is the option `name`: takes the argument after it as its value
   // and returns true. A missing value ("missing value of: --width") or one that does not read
@@ -102,6 +106,10 @@ public:
   // Reports the current argument: "unknown option: --bogus" or "unexpected argument: extra".
   void Reject();
 
+  // Reports `value` of the option or operand `name` as not of the form `form` ("--layer takes
+  // SEED:POWER, not: 5") and ends the reading; returns `kUsageStatus`.
+  int ReportBadValue(std::string_view name, std::string_view form, std::string_view value);
+
   // Prints the usage error "MESSAGE" or "MESSAGE: TOKEN" (the token printable) and ends the
   // reading; returns `kUsageStatus`.
   int UsageError(std::string_view message);
@@ -109,10 +117,13 @@ public:
 
   Bool HasFailed() const { return _failed; }
 
+  // The end of the reading: `kUsageStatus` after a usage error, 0 after `usage` went to `out`
+  // for a help taken, else -1: the command goes on (and may still report a usage error).
+  int Finish(const char* usage, std::FILE* out) const;
+
 private:
   // The value after the option `name`, or null after reporting it missing.
   const char* TakeValue(std::string_view name);
-  void ReportBadValue(std::string_view name, std::string_view form, std::string_view value);
 
   const char* _command;
   int _argc;
@@ -120,6 +131,7 @@ private:
   std::FILE* _err;
   int _at = 0;
   Bool _failed = false;
+  Bool _help = false;
 };
 
 // Prints "yarbo-host COMMAND: " (or "yarbo-host: " for a null command) and `message`, which the

@@ -27,19 +27,11 @@ int ReadModulePathArguments(const char* command, const char* usage, int argc, ch
 {
   CommandLine line(command, argc, argv, err);
   const char* module = nullptr;
-  Bool help = false;
   while (line.Next())
-    if (line.IsHelp())
-      help = true;
-    else if (!line.TakeOperand("MODULE", module))
+    if (!line.TakeHelp() && !line.TakeOperand("MODULE", module))
       line.Reject();
-  if (line.HasFailed())
-    return kUsageStatus;
-  if (help)
-  {
-    std::fputs(usage, out);
-    return 0;
-  }
+  if (const int status = line.Finish(usage, out); status >= 0)
+    return status;
   path = module ? module : DefaultModulePath();
   return -1;
 }

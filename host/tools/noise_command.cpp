@@ -5,6 +5,7 @@
 
 #include "host/runtime.h"
 #include "host/tools/command_line.h"
+#include "host/tools/module_object_command.h"
 #include "host/tools/module_path.h"
 #include "host/tools/noise_module_session.h"
 #include "yarbo/kd_programfactory_noise.h"
@@ -35,28 +36,24 @@ struct Options
   std::string_view arguments = "data, p";
 };
 
-// 0 when parsed, else the exit status of the usage error already reported; -1 for --help.
-int ParseOptions(int argc, char** argv, Options& options, std::FILE* err)
+// -1 when the command goes on, else its exit status: 0 after the usage went to `out` for --help,
+// `kUsageStatus` after a usage error went to `err`.
+int ReadOptions(int argc, char** argv, Options& options, std::FILE* out, std::FILE* err)
 {
   CommandLine line("noise", argc, argv, err);
-  Bool help = false;
   while (line.Next())
   {
-    if (line.IsHelp())
-      help = true;
-    else if (!line.Take("--flags", options.flags) && !line.Take("--data-mode", options.noiseDataMode) &&
-             !line.TakeChoice("--class", {"r18_compatibility", "future_version"}, options.className) &&
-             !line.Take("--target", options.target) && !line.Take("--args", options.arguments) &&
-             !line.TakeOperand("IDENTIFIER", options.identifier))
+    if (!line.TakeHelp() && !line.Take("--flags", options.flags) && !line.Take("--data-mode", options.noiseDataMode) &&
+        !line.TakeChoice("--class", {"r18_compatibility", "future_version"}, options.className) &&
+        !line.Take("--target", options.target) && !line.Take("--args", options.arguments) &&
+        !line.TakeOperand("IDENTIFIER", options.identifier))
       line.Reject();
   }
-  if (line.HasFailed())
-    return kUsageStatus;
-  if (help)
-    return -1;
+  if (const int status = line.Finish(kUsage, out); status >= 0)
+    return status;
   if (!options.identifier)
     return line.UsageError("no noise identifier given");
-  return 0;
+  return -1;
 }
 
 CString Text(std::string_view text)
@@ -99,17 +96,11 @@ int RunNoiseCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const
 {
   StartHostRuntime();
   Options options;
-  if (const int status = ParseOptions(argc, argv, options, err); status != 0)
-  {
-    if (status > 0)
-      return status;
-    std::fputs(kUsage, out);
-    return 0;
-  }
-  NoiseModuleSession session;
-  if (const Result<void> opened = session.Open(modulePath, options.className); !opened.IsOk())
-    return Report(err, opened.GetError());
-  return Generate(session.GetNoise(), options, out, err);
+  if (const int status = ReadOptions(argc, argv, options, out, err); status >= 0)
+    return status;
+  return RunOnModuleObject("noise", err, modulePath, kNoiseClassRegistryId, NoiseClassId(options.className),
+                           "noise class",
+                           [&](const ObjectHeader* noise) { return Generate(noise, options, out, err); });
 }
 
 int RunNoiseCommand(int argc, char** argv)

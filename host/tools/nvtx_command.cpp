@@ -1,17 +1,14 @@
 #include "host/tools/nvtx_command.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
-#include "host/errors/errors.h"
 #include "host/loader/loader.h"
 #include "host/platform/library.h"
 #include "host/platform/performance_monitor.h"
 #include "host/text/console.h"
 #include "host/text/text.h"
+#include "host/tools/command_line.h"
 #include "host/tools/module_path.h"
 
 namespace yarbo::host {
@@ -28,49 +25,26 @@ constexpr const char* kUsage =
 
 struct Options
 {
-  long ranges = 1;
+  Int ranges = 1;
   const char* threadName = "yarbo-host";
   const char* libraryFolder = nullptr;
 };
 
-int UsageError(const char* what, const char* value)
+// -1 when the command goes on, else its exit status: 0 after the usage went to stdout for --help,
+// `kUsageStatus` after a usage error went to stderr.
+int ReadOptions(int argc, char** argv, Options& options)
 {
-  std::fprintf(stderr, "yarbo-host nvtx: %s: %s\n(see yarbo-host nvtx --help)\n", what, value);
-  return 2;
+  CommandLine line("nvtx", argc, argv, stderr);
+  while (line.Next())
+    if (!line.TakeHelp() && !line.Take("--ranges", options.ranges, 0, 1000000) &&
+        !line.Take("--thread-name", options.threadName) && !line.Take("--library-folder", options.libraryFolder))
+      line.Reject();
+  return line.Finish(kUsage, stdout);
 }
 
-// 0 when parsed, else the exit status of the usage error already reported; -1 for --help.
-int ParseOptions(int argc, char** argv, Options& options)
+void RunRanges(Int count)
 {
-  for (int i = 1; i < argc; ++i)
-  {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h")
-      return -1;
-    if (arg != "--ranges" && arg != "--thread-name" && arg != "--library-folder")
-      return UsageError("unknown argument", argv[i]);
-    if (i + 1 >= argc)
-      return UsageError("missing value of", argv[i]);
-    const char* value = argv[++i];
-    if (arg == "--ranges")
-    {
-      errno = 0;
-      char* stop = nullptr;
-      options.ranges = std::strtol(value, &stop, 10);
-      if (*value == 0 || *stop != 0 || errno != 0 || options.ranges < 0 || options.ranges > 1000000)
-        return UsageError("--ranges needs a count from 0 to 1000000", value);
-    }
-    else if (arg == "--thread-name")
-      options.threadName = value;
-    else
-      options.libraryFolder = value;
-  }
-  return 0;
-}
-
-void RunRanges(long count)
-{
-  for (long i = 1; i <= count; ++i)
+  for (Int i = 1; i <= count; ++i)
   {
     PerformanceEvent* event = PerformanceMonitor::CreateEvent(StringFromUtf8("yarbo-host range " + std::to_string(i)));
     PerformanceMonitor::EventBegin(event);
@@ -84,39 +58,31 @@ void RunRanges(long count)
 int RunNvtxCommand(int argc, char** argv)
 {
   Options options;
-  if (const int parsed = ParseOptions(argc, argv, options); parsed != 0)
-  {
-    if (parsed < 0)
-      std::fputs(kUsage, stdout);
-    return parsed < 0 ? 0 : parsed;
-  }
+  if (const int status = ReadOptions(argc, argv, options); status >= 0)
+    return status;
   SetOutputMask(OUTPUT_DIAGNOSTIC | OUTPUT_WARNING | OUTPUT_CRITICAL);
   SetLibrarySearchFolder(options.libraryFolder);
   const std::string path = DefaultModulePath();
   Result<LoadedModule*> loaded = LoadModule(path.c_str());
   if (!loaded.IsOk())
-  {
-    std::string storage;
-    std::fprintf(stderr, "yarbo-host nvtx: %s\n", std::string(ErrorMessageView(loaded.GetError(), storage)).c_str());
-    return 1;
-  }
+    return ReportError(stderr, "nvtx", loaded.GetError());
   const char* monitor = PerformanceMonitor::GetImplementationName();
   if (monitor)
   {
     std::printf("performance monitor %s\n", monitor);
     for (const std::string& library : GetLoadedLibraryPaths())
-      std::printf("library %s\n", library.c_str());
+      std::printf("library %s\n", Printable(library).c_str());
     PerformanceMonitor::ThreadSetName(StringFromUtf8(options.threadName));
-    std::printf("thread named %s\n", options.threadName);
+    std::printf("thread named %s\n", Printable(options.threadName).c_str());
     RunRanges(options.ranges);
-    std::printf("ranges %ld opened and closed\n", options.ranges);
+    std::printf("ranges %lld opened and closed\n", static_cast<long long>(options.ranges));
   }
   else
-    std::fprintf(stderr, "yarbo-host nvtx: no performance monitor was initialized\n");
+    ReportFailure(stderr, "nvtx", "no performance monitor was initialized");
   std::fflush(stdout);
   UnloadModule(loaded.GetValue());
   std::printf("unloaded\n");
-  return monitor ? 0 : 1;
+  return monitor ? 0 : kFailureStatus;
 }
 
 } // namespace yarbo::host

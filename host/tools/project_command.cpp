@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "host/errors/errors.h"
 #include "host/runtime.h"
-#include "host/tools/module_object_session.h"
+#include "host/tools/command_line.h"
+#include "host/tools/module_object_command.h"
 #include "host/tools/module_path.h"
 #include "yarbo/kaleidon_projection.h"
 #include "yarbo/kaleidon_registries.h"
@@ -43,28 +43,6 @@ constexpr const char* kUsage =
 
 using P = KaleidonProjectionInterface;
 
-int UsageError(std::FILE* err, const std::string& what)
-{
-  std::fprintf(err, "yarbo-host project: %s\n(see yarbo-host project --help)\n", what.c_str());
-  return 2;
-}
-
-// A whole unsigned 32-bit number, decimal or 0x hexadecimal.
-Bool ParseWord(std::string_view text, UInt32& value)
-{
-  const int base = text.starts_with("0x") || text.starts_with("0X") ? 16 : 10;
-  if (base == 16)
-    text.remove_prefix(2);
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
-Bool ParseInteger(std::string_view text, Int& value)
-{
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
 // A whole decimal number; "inf" and "nan" included, so that degenerate cases can be shown.
 Bool ParseReal(std::string_view text, Float64& value)
 {
@@ -81,14 +59,13 @@ Bool ParseTarget(std::string_view text, UInt32& value)
     value = text == "screen" ? 0 : 1;
     return true;
   }
-  return ParseWord(text, value);
+  return ParseInteger(text, value);
 }
 
-// The method's arguments as text, checked against the kinds it takes: 't' target, 'r' real,
-// 'i' integer, 'w' 32-bit word.
+// The method's arguments, read as the kinds it takes: 't' target, 'r' real, 'i' integer,
+// 'w' 32-bit word.
 struct Arguments
 {
-  std::vector<std::string_view> _text;
   std::vector<Float64> _reals;
   std::vector<Int> _integers;
   std::vector<UInt32> _words;
@@ -231,63 +208,56 @@ Bool ParseConventions(std::string_view text, UInt32 (&values)[6])
   for (int i = 0; i < 6; ++i)
   {
     const size_t comma = text.find(',');
-    if ((comma == std::string_view::npos) != (i == 5) || !ParseWord(text.substr(0, comma), values[i]))
+    if ((comma == std::string_view::npos) != (i == 5) || !ParseInteger(text.substr(0, comma), values[i]))
       return false;
     text.remove_prefix(i == 5 ? text.size() : comma + 1);
   }
   return true;
 }
 
-// 0 when parsed, else the exit status of the usage error already reported; -1 for --help.
-int ParseOptions(int argc, char** argv, Options& options, std::FILE* err)
+constexpr UInt32 kMaxWord = std::numeric_limits<UInt32>::max();
+
+// How a usage error describes the values of the argument kind `kind`.
+std::string KindForm(char kind)
 {
-  std::vector<std::string_view> positional;
-  for (int i = 1; i < argc; ++i)
+  switch (kind)
   {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h")
-      return -1;
-    if (arg == "--init")
-    {
-      if (i + 1 >= argc)
-        return UsageError(err, "missing value of --init");
-      if (!ParseConventions(argv[++i], options._conventions))
-        return UsageError(err,
-                          std::string("--init needs six comma-separated numbers from 0 to 4294967295: ") + argv[i]);
-      options._init = true;
-    }
-    else if (arg.starts_with("--"))
-      return UsageError(err, "unknown option: " + std::string(arg));
-    else
-      positional.push_back(arg);
+  case 't':
+    return "screen, texture or " + NumberForm(0, kMaxWord);
+  case 'w':
+    return NumberForm(0, kMaxWord);
+  case 'i':
+    return NumberForm(std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+  default:
+    return "a number";
   }
-  if (positional.empty())
-    return UsageError(err, "no method given");
-  options._method = FindMethod(positional[0]);
-  if (!options._method)
-    return UsageError(err, "unknown method: " + std::string(positional[0]));
-  const std::string_view kinds = options._method->_kinds;
-  if (positional.size() - 1 != kinds.size())
-    return UsageError(err, std::string(options._method->_name) + " takes " + std::to_string(kinds.size()) +
-                             " arguments" + (kinds.empty() ? "" : ": ") + options._method->_names);
-  Arguments& a = options._args;
+}
+
+// The method's arguments `texts`, each read as its kind says; false after the usage error.
+Bool ReadArguments(CommandLine& line, const Method& method, const std::vector<std::string_view>& texts, Arguments& a)
+{
+  const std::string_view kinds = method._kinds;
+  if (texts.size() != kinds.size())
+  {
+    line.UsageError(std::string(method._name) + " takes " + std::to_string(kinds.size()) + " arguments" +
+                    (kinds.empty() ? "" : ": ") + method._names);
+    return false;
+  }
   for (size_t k = 0; k < kinds.size(); ++k)
   {
-    const std::string_view text = positional[k + 1];
+    const std::string_view text = texts[k];
     Float64 real = 0.0;
     Int integer = 0;
     UInt32 word = 0;
     const Bool ok = kinds[k] == 't'   ? ParseTarget(text, word)
-                    : kinds[k] == 'w' ? ParseWord(text, word)
+                    : kinds[k] == 'w' ? ParseInteger(text, word)
                     : kinds[k] == 'i' ? ParseInteger(text, integer)
                                       : ParseReal(text, real);
     if (!ok)
-      return UsageError(err, std::string(ArgumentName(options._method->_names, k)) + " is not " +
-                               (kinds[k] == 't'   ? "screen, texture or a number from 0 to 4294967295"
-                                : kinds[k] == 'w' ? "a number from 0 to 4294967295"
-                                : kinds[k] == 'i' ? "a whole number"
-                                                  : "a number") +
-                               ": " + std::string(text));
+    {
+      line.ReportBadValue(ArgumentName(method._names, k), KindForm(kinds[k]), text);
+      return false;
+    }
     if (kinds[k] == 'r')
       a._reals.push_back(real);
     else if (kinds[k] == 'i')
@@ -295,36 +265,42 @@ int ParseOptions(int argc, char** argv, Options& options, std::FILE* err)
     else
       a._words.push_back(word);
   }
-  return 0;
+  return true;
 }
 
-int Report(std::FILE* err, const Error& error)
+// -1 when the command goes on, else its exit status: 0 after the usage went to `out` for --help,
+// `kUsageStatus` after a usage error went to `err`.
+int ReadOptions(int argc, char** argv, Options& options, std::FILE* out, std::FILE* err)
 {
-  std::string storage;
-  const std::string_view message = ErrorMessageView(error, storage);
-  std::fprintf(err, "yarbo-host project: %s\n", message.empty() ? "failed" : std::string(message).c_str());
-  return 1;
-}
-
-} // namespace
-
-int RunProjectCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const char* modulePath)
-{
-  StartHostRuntime();
-  Options options;
-  if (const int status = ParseOptions(argc, argv, options, err); status != 0)
+  CommandLine line("project", argc, argv, err);
+  std::vector<std::string_view> operands;
+  while (line.Next())
   {
-    if (status > 0)
-      return status;
-    std::fputs(kUsage, out);
-    return 0;
+    if (line.TakeHelp())
+      continue;
+    if (line.TakeParsed("--init", "six comma-separated numbers from 0 to 4294967295",
+                        [&](const char* text) { return ParseConventions(text, options._conventions); }))
+      options._init = true;
+    // A word with a single dash is an operand: the arguments may be negative numbers.
+    else if (line.Current().starts_with("--"))
+      line.Reject();
+    else
+      operands.push_back(line.Current());
   }
-  ModuleObjectSession session;
-  if (const Result<void> opened =
-        session.Open(modulePath, KALEIDON_REGISTRY_KALEIDONPROJECTIONCLASSES, kClassId, "projection class");
-      !opened.IsOk())
-    return Report(err, opened.GetError());
-  const ObjectHeader* projection = session.GetObject();
+  if (const int status = line.Finish(kUsage, out); status >= 0)
+    return status;
+  if (operands.empty())
+    return line.UsageError("no method given");
+  options._method = FindMethod(operands[0]);
+  if (!options._method)
+    return line.UsageError("unknown method", operands[0]);
+  operands.erase(operands.begin());
+  return ReadArguments(line, *options._method, operands, options._args) ? -1 : kUsageStatus;
+}
+
+// Stores the conventions when given, then prints what the method gives.
+int Print(const ObjectHeader* projection, const Options& options, std::FILE* out)
+{
   if (options._init)
   {
     const UInt32* v = options._conventions;
@@ -333,6 +309,19 @@ int RunProjectCommand(int argc, char** argv, std::FILE* out, std::FILE* err, con
   }
   options._method->_print(projection, options._args, out);
   return 0;
+}
+
+} // namespace
+
+int RunProjectCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const char* modulePath)
+{
+  StartHostRuntime();
+  Options options;
+  if (const int status = ReadOptions(argc, argv, options, out, err); status >= 0)
+    return status;
+  return RunOnModuleObject("project", err, modulePath, KALEIDON_REGISTRY_KALEIDONPROJECTIONCLASSES, kClassId,
+                           "projection class",
+                           [&](const ObjectHeader* projection) { return Print(projection, options, out); });
 }
 
 int RunProjectCommand(int argc, char** argv)

@@ -91,21 +91,19 @@ Bool ParseFbm(std::string_view text, FbmTableEntry& table)
 
 constexpr Int kMaxInt = std::numeric_limits<Int>::max();
 
-// 0 when parsed; otherwise the exit status (also for --help, which exits 0 with -1 here).
-int ParseOptions(int argc, char** argv, Options& options)
+// -1 when the command goes on, else its exit status: 0 after the usage went to stdout for --help,
+// `kUsageStatus` after a usage error went to stderr.
+int ReadOptions(int argc, char** argv, Options& options)
 {
   CommandLine line("texture", argc, argv, stderr);
-  Bool help = false;
   Int number = 0;
   NoiseLayerEntry layer;
   FbmTableEntry table;
   while (line.Next())
   {
-    if (line.IsHelp())
-      help = true;
-    else if (line.Take("--out", options.out) ||
-             line.TakeChoice("--class", {"r18_compatibility", "future_version"}, options.className) ||
-             line.Take("--width", options.width) || line.Take("--data-mode", options.noiseDataMode))
+    if (line.TakeHelp() || line.Take("--out", options.out) ||
+        line.TakeChoice("--class", {"r18_compatibility", "future_version"}, options.className) ||
+        line.Take("--width", options.width) || line.Take("--data-mode", options.noiseDataMode))
       continue;
     else if (line.Take("--row-pitch", number))
       options.rowPitch = number;
@@ -119,18 +117,13 @@ int ParseOptions(int argc, char** argv, Options& options)
     else
       line.Reject();
   }
-  if (line.HasFailed())
-    return kUsageStatus;
-  if (help)
-  {
-    std::fputs(kUsage, stdout);
-    return -1;
-  }
+  if (const int status = line.Finish(kUsage, stdout); status >= 0)
+    return status;
   if (!options.out)
     return line.UsageError("--out FILE is required");
   if (options.out[0] == 0)
     return line.UsageError("empty --out FILE");
-  return 0;
+  return -1;
 }
 
 constexpr Int kTexelBytes = 16;
@@ -241,8 +234,8 @@ int RunTextureCommand(int argc, char** argv, const char* modulePath)
 {
   StartHostRuntime();
   Options options;
-  if (const int status = ParseOptions(argc, argv, options); status != 0)
-    return status < 0 ? 0 : status;
+  if (const int status = ReadOptions(argc, argv, options); status >= 0)
+    return status;
   NoiseLayerSet layers;
   FbmTableSet fbmTables;
   for (const NoiseLayerEntry& layer : options.layers)

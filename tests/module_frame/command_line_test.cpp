@@ -156,6 +156,40 @@ TEST(CommandLine, UsageErrorsNameTheArgumentAtFault)
   EXPECT_EQ(flags, 16u) << "a refused value leaves the option as it was";
 }
 
+TEST(CommandLine, FinishPrintsTheUsageForHelpUnlessTheReadingFailed)
+{
+  struct Row
+  {
+    std::vector<std::string> _args;
+    int _status;
+    const char* _out;
+  };
+  const Row rows[] = {
+    {{}, -1, ""},
+    {{"thing"}, -1, ""},
+    {{"--help"}, 0, "usage: try\n"},
+    {{"thing", "-h"}, 0, "usage: try\n"},
+    {{"--help", "--bogus"}, kUsageStatus, ""},
+    {{"--bogus", "--help"}, kUsageStatus, ""},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(::testing::PrintToString(row._args));
+    const testing::ToolProcessRun run =
+      testing::RunCommandInProcess("try", row._args, [](int argc, char** argv, std::FILE* out, std::FILE* err) {
+        CommandLine line("try", argc, argv, err);
+        const char* operand = nullptr;
+        while (line.Next())
+          if (!line.TakeHelp() && !line.TakeOperand("THING", operand))
+            line.Reject();
+        return line.Finish("usage: try\n", out);
+      });
+    EXPECT_EQ(run._status, row._status);
+    EXPECT_EQ(run._out, row._out);
+    EXPECT_EQ(run._err.empty(), row._status != kUsageStatus);
+  }
+}
+
 TEST(CommandLine, AnErrorIsReportedByItsMessageMadePrintableOrByItsClassWithoutOne)
 {
   struct Row

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -145,6 +146,20 @@ struct UsageRow
   const char* _error; // the first line of the usage error
 };
 
+// Each row's command line exits with status 2, nothing on stdout and the row's usage error first
+// on stderr.
+void ExpectUsageErrors(std::span<const UsageRow> rows)
+{
+  for (const UsageRow& row : rows)
+  {
+    SCOPED_TRACE(::testing::PrintToString(row._args));
+    const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, row._args);
+    EXPECT_EQ(run._status, 2);
+    EXPECT_EQ(run._out, "");
+    EXPECT_EQ(run._err.substr(0, run._err.find('\n')), row._error) << run._err;
+  }
+}
+
 TEST(YarboHost, EveryCommandRefusesWhatItDoesNotKnowNamingItWithStatus2)
 {
   const UsageRow rows[] = {
@@ -168,14 +183,32 @@ TEST(YarboHost, EveryCommandRefusesWhatItDoesNotKnowNamingItWithStatus2)
     {{"texture", "--out"}, "yarbo-host texture: missing value of: --out"},
     {{"texture", "--out", ""}, "yarbo-host texture: empty --out FILE"},
   };
-  for (const UsageRow& row : rows)
-  {
-    SCOPED_TRACE(::testing::PrintToString(row._args));
-    const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, row._args);
-    EXPECT_EQ(run._status, 2);
-    EXPECT_EQ(run._out, "");
-    EXPECT_EQ(run._err.substr(0, run._err.find('\n')), row._error) << run._err;
-  }
+  ExpectUsageErrors(rows);
+}
+
+TEST(YarboHost, ProjectAndNvtxNameTheWrongOptionTheMissingValueAndTheBadNumberWithStatus2)
+{
+  const UsageRow rows[] = {
+    {{"project", "GetXYRange", "--bogus"}, "yarbo-host project: unknown option: --bogus"},
+    {{"project", "GetXYRange", "--init"}, "yarbo-host project: missing value of: --init"},
+    {{"project", "GetXYRange", "--init", "0,1,1,0,0,0x1g"},
+     "yarbo-host project: --init takes six comma-separated numbers from 0 to 4294967295, not: 0,1,1,0,0,0x1g"},
+    // WIDTH in hexadecimal reads as every command's numbers do; MODE is refused.
+    {{"project", "ScreenToClipSpace", "1", "2", "3", "0x280", "480", "-1"},
+     "yarbo-host project: MODE takes a number from 0 to 4294967295, not: -1"},
+    {{"project", "MatrixFrustumRHS", "screen", "1", "2", "3", "4", "5", "1e"},
+     "yarbo-host project: FAR takes a number, not: 1e"},
+    {{"project", "Get\x01\xff"}, "yarbo-host project: unknown method: Get\\x01\\xff"},
+    {{"project", ""}, "yarbo-host project: unknown method: \"\""},
+    {{"nvtx", "--colour", "red"}, "yarbo-host nvtx: unknown option: --colour"},
+    {{"nvtx", "red"}, "yarbo-host nvtx: unexpected argument: red"},
+    {{"nvtx", "--ranges"}, "yarbo-host nvtx: missing value of: --ranges"},
+    {{"nvtx", "--thread-name"}, "yarbo-host nvtx: missing value of: --thread-name"},
+    {{"nvtx", "--ranges", "1000001"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: 1000001"},
+    {{"nvtx", "--ranges", "-1"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: -1"},
+    {{"nvtx", "--ranges", "0x\x7f"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: 0x\\x7f"},
+  };
+  ExpectUsageErrors(rows);
 }
 
 TEST(YarboHost, ConfigListsTheHostsVariablesThenTheModulesUnderTheirBinaries)
