@@ -2,7 +2,7 @@
 //
 // The host's types are static records with the permanent count: the class reference
 // (`kClassReferenceTypeId`), the component descriptor, the `DataType` type, `Id` and the
-// primaries "int32", "uint32", "int64", "uint64", "float32", "float64", "bool" (see
+// primaries "int32", "uint32", "int64", "uint64", "float32", "float64", "bool", "char", "uchar" (see
 // yarbo/primary_datatypes.h). Values are handled only through a record's operations.
 //
 // References to data types: a permanent record is never counted nor freed; the count of any

@@ -43,8 +43,10 @@ template <typename T> struct PlainTraits
       return value ? ConstString("true") : ConstString("false");
     else if constexpr (std::is_floating_point_v<T>)
       return Format("@", {static_cast<Float64>(value)});
+    else if constexpr (std::is_signed_v<T>)
+      return Format("@", {static_cast<Int>(value)});
     else
-      return Format("@", {value});
+      return Format("@", {static_cast<UInt>(value)});
   }
 };
 
@@ -131,6 +133,8 @@ StaticBlock<DataTypeRecord> g_records[] = {
   MakeRecord<PlainTraits<Float32>>(kFloat32TypeId, "yarbo::Float32", kTrivial),
   MakeRecord<PlainTraits<Float64>>(kFloat64TypeId, "yarbo::Float64", kTrivial),
   MakeRecord<PlainTraits<Bool>>(kBoolTypeId, "yarbo::Bool", kTrivial),
+  MakeRecord<PlainTraits<signed char>>(kCharTypeId, "yarbo::Char", kTrivial),
+  MakeRecord<PlainTraits<UChar>>(kUCharTypeId, "yarbo::UChar", kTrivial),
 };
 
 constexpr Int kRecordCount = sizeof(g_records) / sizeof(g_records[0]);

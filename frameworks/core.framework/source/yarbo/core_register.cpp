@@ -1,18 +1,25 @@
 // The host core framework's `register` file of a module. It runs after the module's own
 // source files and the core glue: it completes the export record (words 0, 2, 3 and 4),
-// declares the core framework record, and publishes the binary's glue to the loader: one
-// host-interface use record per host-interface table, and the binary glue record.
+// declares the core framework record and the primary data types a module names, and publishes the binary's glue to the
+// loader: one host-interface use record per host-interface table, and the binary glue record.
 #include <cstdlib>
 
 #include "yarbo/binary_glue.h"
 #include "yarbo/config.h"
 #include "yarbo/diagnostics.h"
+#include "yarbo/primary_datatypes.h"
+#include "yarbo/primary_declarations.h"
 #include "yarbo/record_statics.h"
 
 namespace yarbo {
 namespace {
 ModuleRecord g_coreFramework;
 }
+DeclarationRecord g_UInt32DataTypeDeclaration;
+DeclarationRecord g_UInt64DataTypeDeclaration;
+DeclarationRecord g_Int64DataTypeDeclaration;
+DeclarationRecord g_CharDataTypeDeclaration;
+DeclarationRecord g_UCharDataTypeDeclaration;
 } // namespace yarbo
 
 YARBO_SOURCE_FILE_RECORD(yarbo::g_coreFramework, "register", yarbo::SOURCE_FLAG_REGISTER)
@@ -32,6 +39,15 @@ const Bool s_exportCompleted = [] {
 Bool s_coreDeclared;
 const Bool s_core = DeclareModuleOnce(s_coreDeclared, g_coreFramework, "net.yarbo.core.framework", s_sourceFile,
                                       MODULE_FLAG_FRAMEWORK | MODULE_FLAG_HOST_FRAMEWORK);
+
+const Bool s_primaryTypesDeclared = [] {
+  Declare(g_UInt32DataTypeDeclaration, RECORD_VALUE, kUInt32TypeId, s_sourceFile);
+  Declare(g_UInt64DataTypeDeclaration, RECORD_VALUE, kUInt64TypeId, s_sourceFile);
+  Declare(g_Int64DataTypeDeclaration, RECORD_VALUE, kInt64TypeId, s_sourceFile);
+  Declare(g_CharDataTypeDeclaration, RECORD_VALUE, kCharTypeId, s_sourceFile);
+  Declare(g_UCharDataTypeDeclaration, RECORD_VALUE, kUCharTypeId, s_sourceFile);
+  return true;
+}();
 
 // The tables' own list is complete here: the core glue that holds them is linked before this file.
 constexpr Int kMaxHostInterfaces = 64;

@@ -1,5 +1,6 @@
 // The binary's tables of every host interface, constant-initialised with stubs.
 #include "yarbo/class_interface.h"
+#include "yarbo/data_serialize.h"
 #include "yarbo/datatype.h"
 #include "yarbo/noise_interface.h"
 #include "yarbo/registry_interface.h"
@@ -35,5 +36,6 @@ YARBO_DEFINE_HOST_INTERFACE(ClassInterface, YARBO_CLASS_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(RegistryInterface, YARBO_REGISTRY_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(DataTypeLibInterface, YARBO_DATATYPELIB_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(NoiseInterface, YARBO_NOISE_INTERFACE_METHODS)
+YARBO_DEFINE_HOST_INTERFACE(DataSerializeInterface, YARBO_DATASERIALIZE_INTERFACE_METHODS)
 
 } // namespace yarbo

@@ -22,5 +22,8 @@ inline constexpr Id kUInt64TypeId = MakeId("uint64");
 inline constexpr Id kFloat32TypeId = MakeId("float32");
 inline constexpr Id kFloat64TypeId = MakeId("float64");
 inline constexpr Id kBoolTypeId = MakeId("bool");
+// Signed and unsigned 8-bit values.
+inline constexpr Id kCharTypeId = MakeId("char");
+inline constexpr Id kUCharTypeId = MakeId("uchar");
 
 } // namespace yarbo
