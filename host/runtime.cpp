@@ -5,6 +5,7 @@
 
 #include "host/errors/errors.h"
 #include "host/loader/configuration.h"
+#include "host/machine/machine_info.h"
 #include "host/math/noise_tables.h"
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
@@ -58,6 +59,7 @@ const Implementation kImplementations[] = {
   Make<RegistryInterface>(kRegistryTable),
   Make<DataTypeLibInterface>(kDataTypeLibTable),
   Make<DataSerializeInterface>(kDataSerializeTable),
+  Make<MachineInfoInterface>(kMachineInfoTable),
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "yarbo/class_interface.h"
 #include "yarbo/data_serialize.h"
 #include "yarbo/datatype.h"
+#include "yarbo/machine_info_interface.h"
 #include "yarbo/noise_interface.h"
 #include "yarbo/registry_interface.h"
 #include "yarbo/string_conversion_interface.h"
@@ -37,5 +38,6 @@ YARBO_DEFINE_HOST_INTERFACE(RegistryInterface, YARBO_REGISTRY_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(DataTypeLibInterface, YARBO_DATATYPELIB_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(NoiseInterface, YARBO_NOISE_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(DataSerializeInterface, YARBO_DATASERIALIZE_INTERFACE_METHODS)
+YARBO_DEFINE_HOST_INTERFACE(MachineInfoInterface, YARBO_MACHINEINFO_INTERFACE_METHODS)
 
 } // namespace yarbo
