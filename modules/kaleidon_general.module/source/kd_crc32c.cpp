@@ -221,16 +221,11 @@ YARBO_SSE42_CLMUL static UInt32 Crc32cThreeStreams(const void* data, Int size)
   return Run<ThreeStreamSteps>(data, size);
 }
 
-UInt32 Crc32cSse42(const void* data, Int size)
+YARBO_SSE42 UInt32 Crc32cSse42(const void* data, Int size)
 {
   if (size >= kCrc32cThreeStreamMinimum && ProcessorHasCarrylessMultiply())
     return Crc32cThreeStreams(data, size);
-  return Crc32cSse42SingleStream(data, size);
-}
-
-UInt32 Crc32c(const void* data, Int size, Bool useSse42)
-{
-  return useSse42 ? Crc32cSse42(data, size) : Crc32cPortable(data, size);
+  return Run<InstructionSteps>(data, size);
 }
 
 } // namespace yarbo

@@ -15,10 +15,6 @@
 
 namespace yarbo {
 
-// The CRC-32C of `size` bytes at `data`, on the instruction when `useSse42` (the caller has
-// made sure the processor has it), else on the tables.
-UInt32 Crc32c(const void* data, Int size, Bool useSse42);
-
 UInt32 Crc32cPortable(const void* data, Int size);
 // One instruction stream only.
 UInt32 Crc32cSse42SingleStream(const void* data, Int size);
@@ -27,5 +23,12 @@ UInt32 Crc32cSse42SingleStream(const void* data, Int size);
 UInt32 Crc32cSse42(const void* data, Int size);
 
 inline constexpr Int kCrc32cThreeStreamMinimum = 256;
+
+// The CRC-32C of `size` bytes at `data`, on the instruction when `useSse42` (the caller has
+// made sure the processor has it), else on the tables.
+inline UInt32 Crc32c(const void* data, Int size, Bool useSse42)
+{
+  return useSse42 ? Crc32cSse42(data, size) : Crc32cPortable(data, size);
+}
 
 } // namespace yarbo
