@@ -2,6 +2,7 @@
 
 #include "host/loader/record_walk.h"
 #include "host/registry/registries.h"
+#include "yarbo/primary_datatypes.h"
 
 namespace yarbo::host {
 namespace {
@@ -41,10 +42,16 @@ void PrintRegistries(std::FILE* out)
     const Int count = GetEntryCount(registry);
     std::fprintf(out, "registry %.*s element %.*s entries %lld\n", Length(id), Chars(id), Length(elementId),
                  Chars(elementId), static_cast<long long>(count));
+    // The data-type registry's values are data types: their type names are shown too.
+    const Bool dataTypes = element && element->_id == kDataTypeTypeId;
     for (Int e = 0; e < count; ++e)
     {
       const RegistryEntryView entry = GetEntryAt(registry, e);
-      std::fprintf(out, "  entry %.*s\n", Length(entry._id), Chars(entry._id));
+      const DataType type = dataTypes ? *static_cast<const DataType*>(entry._value) : nullptr;
+      if (type && type->_typeName)
+        std::fprintf(out, "  entry %.*s type %s\n", Length(entry._id), Chars(entry._id), type->_typeName);
+      else
+        std::fprintf(out, "  entry %.*s\n", Length(entry._id), Chars(entry._id));
     }
   }
 }

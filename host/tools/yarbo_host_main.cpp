@@ -7,6 +7,7 @@
 #include "host/tools/config_command.h"
 #include "host/tools/noise_command.h"
 #include "host/tools/show_command.h"
+#include "host/tools/spec_command.h"
 #include "host/tools/texture_command.h"
 #include "host/tools/tool_commands.h"
 
@@ -33,6 +34,7 @@ const ToolCommand kCommands[] = {
   {"noise", "IDENTIFIER [--flags N] [--class r18_compatibility|future_version] [--data-mode N] ...", RunNoise},
   {"texture", "--out FILE [--class ...] [--width TEXELS] ...", RunTextureCommand},
   {"config", "", RunConfig},
+  {"spec", "[--flags N] [--data HEX | --data-file FILE]", RunSpecCommand},
 };
 
 const ToolCommand* FindCommand(const char* name)
