@@ -10,6 +10,7 @@
 #include "yarbo/datatype_registration.h"
 #include "yarbo/definitions.h"
 #include "yarbo/primary_datatypes.h"
+#include "yarbo/system_interface.h"
 
 namespace yarbo::testing {
 namespace {
@@ -178,6 +179,39 @@ TEST(DataTypeRegistrationTest, WithoutThePrimaryDataTypeTypeNoTypeIsRegistered)
   EXPECT_NE(output.find("could not start net.yarbo.kaleidon.kaleidonspecification"), std::string::npos) << output;
   for (DataTypeRegistration* registration : Registrations(module))
     EXPECT_EQ(registration->_heldValue, nullptr);
+}
+
+} // namespace
+} // namespace yarbo::testing
+
+namespace yarbo::testing {
+namespace {
+
+// At unload each record's exit step hands it to the host's cleanup, which releases what the
+// host keeps in the record's host words and host array.
+TEST(DataTypeRegistrationTest, UnloadReleasesWhatTheHostKeepsInTheRecords)
+{
+  YARBO_LOAD_TEST_MODULE(module);
+  std::vector<DataTypeRecord*> records;
+  for (const char* id : kTypeIds)
+    records.push_back(const_cast<DataTypeRecord*>(FindRegisteredType(id)));
+  const Int before = host::GetLiveBlockCount();
+  for (DataTypeRecord* record : records)
+  {
+    record->_hostWords[0] = SystemInterface::Alloc(8, YARBO_HERE);
+    record->_hostWords[4] = SystemInterface::Alloc(8, YARBO_HERE);
+    record->_hostArray = {SystemInterface::Alloc(24, YARBO_HERE), 3, 3};
+  }
+  EXPECT_EQ(host::GetLiveBlockCount(), before + 3 * 11);
+  host::DeactivateModule(module.Module());
+  EXPECT_LE(host::GetLiveBlockCount(), before);
+  for (DataTypeRecord* record : records)
+  {
+    EXPECT_EQ(record->_hostWords[0], nullptr);
+    EXPECT_EQ(record->_hostWords[4], nullptr);
+    EXPECT_EQ(record->_hostArray._elements, nullptr);
+    EXPECT_EQ(record->_hostArray._count, 0);
+  }
 }
 
 } // namespace

@@ -136,6 +136,7 @@ void CheckArrays(DataType type, const ValueTypeCase& row)
       EXPECT_EQ(std::memcmp(filled.data(), storage.At(0), filled.size()), 0) << "count " << count << " changed values";
     }
     Ops(type)._construct(type, nullptr, storage.Stride(), 3);
+    Ops(type)._destruct(type, nullptr, storage.Stride(), 3);
     storage.Destruct();
   }
   EXPECT_EQ(host::GetLiveBlockCount(), before) << "destruct left blocks behind";
@@ -336,6 +337,13 @@ void CheckHeapValues(DataType type, const ValueTypeCase& row)
   // Replace: the same value in both locations changes nothing; an empty destination only moves.
   ops._replaceHeapValue(type, &a, &a);
   ASSERT_NE(a, nullptr);
+  void* alias = a;
+  ops._replaceHeapValue(type, &alias, &a);
+  EXPECT_EQ(alias, a);
+  {
+    Sample fresh(type, row, 2);
+    row._expectCopied(a, fresh.Get());
+  }
   ops._replaceHeapValue(type, &b, &a);
   EXPECT_EQ(a, nullptr);
   ASSERT_NE(b, nullptr);
