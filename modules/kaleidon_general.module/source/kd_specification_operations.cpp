@@ -24,7 +24,7 @@ template <typename Value> const Value& At(const void* first, Int stride, Int i)
 
 void ConstructSpecification(KaleidonSpecification& value)
 {
-  value._flags = KALEIDON_SPECIFICATION_INIT_FLAGS_NONE;
+  value._flags = static_cast<UInt32>(KALEIDON_SPECIFICATION_INIT_FLAGS::NONE);
   value._drawPassTypeHash = 0;
   value._shadingLanguageId = 0;
   value._shadingLanguageVersion = 0;
