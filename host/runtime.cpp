@@ -3,19 +3,19 @@
 #include <cstring>
 #include <mutex>
 
-#include "host/errors/errors.h"
-#include "host/loader/configuration.h"
-#include "host/machine/machine_info.h"
-#include "host/math/noise_tables.h"
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
-#include "host/objects/object_system.h"
+#include "host/loader/configuration.h"
+#include "host/machine/machine_info.h"
+#include "host/text/console.h"
 #include "host/registry/data_serialize.h"
 #include "host/registry/datatypes.h"
-#include "host/registry/registries.h"
-#include "host/text/console.h"
+#include "host/errors/errors.h"
 #include "host/text/format.h"
+#include "host/math/noise_tables.h"
+#include "host/objects/object_system.h"
 #include "host/text/owned_id.h"
+#include "host/registry/registries.h"
 #include "host/text/text.h"
 #include "yarbo/class_interface.h"
 #include "yarbo/config.h"
@@ -50,16 +50,11 @@ template <typename Interface, typename Table> Implementation Make(const Table& t
 }
 
 const Implementation kImplementations[] = {
-  Make<SystemInterface>(kSystem),
-  Make<CStringInterface>(kCString),
-  Make<StringInterface>(kString),
-  Make<StringConversionInterface>(kStringConversion),
-  Make<ClassInterface>(kClassTable),
-  Make<NoiseInterface>(kNoiseTables),
-  Make<RegistryInterface>(kRegistryTable),
-  Make<DataTypeLibInterface>(kDataTypeLibTable),
-  Make<DataSerializeInterface>(kDataSerializeTable),
-  Make<MachineInfoInterface>(kMachineInfoTable),
+  Make<SystemInterface>(kSystem),          Make<CStringInterface>(kCString),
+  Make<StringInterface>(kString),          Make<StringConversionInterface>(kStringConversion),
+  Make<ClassInterface>(kClassTable),       Make<NoiseInterface>(kNoiseTables),
+  Make<RegistryInterface>(kRegistryTable), Make<DataTypeLibInterface>(kDataTypeLibTable),
+  Make<DataSerializeInterface>(kDataSerializeTable), Make<MachineInfoInterface>(kMachineInfoTable),
 };
 
 } // namespace

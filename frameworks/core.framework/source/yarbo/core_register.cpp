@@ -1,7 +1,8 @@
 // The host core framework's `register` file of a module. It runs after the module's own
 // source files and the core glue: it completes the export record (words 0, 2, 3 and 4),
-// declares the core framework record and the primary data types a module names, and publishes the binary's glue to the
-// loader: one host-interface use record per host-interface table, and the binary glue record.
+// declares the core framework record and the primary data types that modules name, and
+// publishes the binary's glue to the loader: one host-interface use record per host-interface
+// table, and the binary glue record.
 #include <cstdlib>
 
 #include "yarbo/binary_glue.h"
