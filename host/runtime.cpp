@@ -5,13 +5,13 @@
 
 #include "host/errors/errors.h"
 #include "host/loader/configuration.h"
+#include "host/machine/machine_info.h"
 #include "host/math/noise_tables.h"
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
 #include "host/objects/object_system.h"
 #include "host/platform/library.h"
 #include "host/platform/url.h"
-#include "host/text/owned_id.h"
 #include "host/registry/data_serialize.h"
 #include "host/registry/datatypes.h"
 #include "host/registry/registries.h"
@@ -23,8 +23,8 @@
 #include "yarbo/class_interface.h"
 #include "yarbo/config.h"
 #include "yarbo/datatype.h"
-#include "yarbo/dll_interface.h"
 #include "yarbo/diagnostics.h"
+#include "yarbo/dll_interface.h"
 #include "yarbo/noise_interface.h"
 #include "yarbo/registry_interface.h"
 #include "yarbo/string_conversion_interface.h"
@@ -61,11 +61,6 @@ template <typename Interface, typename Table> Implementation Make(const Table& t
 }
 
 const Implementation kImplementations[] = {
-  Make<SystemInterface>(kSystem),          Make<CStringInterface>(kCString),
-  Make<StringInterface>(kString),          Make<StringConversionInterface>(kStringConversion),
-  Make<ClassInterface>(kClassTable),       Make<NoiseInterface>(kNoiseTables),
-  Make<RegistryInterface>(kRegistryTable), Make<DataTypeLibInterface>(kDataTypeLibTable),
-  Make<UrlInterface>(kUrl),                Make<DllInterface>(kDll),
   Make<SystemInterface>(kSystem),
   Make<CStringInterface>(kCString),
   Make<StringInterface>(kString),
@@ -74,7 +69,10 @@ const Implementation kImplementations[] = {
   Make<NoiseInterface>(kNoiseTables),
   Make<RegistryInterface>(kRegistryTable),
   Make<DataTypeLibInterface>(kDataTypeLibTable),
+  Make<UrlInterface>(kUrl),
+  Make<DllInterface>(kDll),
   Make<DataSerializeInterface>(kDataSerializeTable),
+  Make<MachineInfoInterface>(kMachineInfoTable),
 };
 
 } // namespace

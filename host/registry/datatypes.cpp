@@ -1,9 +1,11 @@
 #include "host/registry/datatypes.h"
 
 #include <atomic>
+#include <utility>
 
 #include "host/text/format.h"
 #include "yarbo/diagnostics.h"
+#include "yarbo/id_reference.h"
 #include "yarbo/system_interface.h"
 
 namespace yarbo::host {
@@ -46,6 +48,34 @@ void DestroyValue(DataType type, void* value)
     type->_operations._destruct(type, value, 0, 1);
 }
 
+Result<DataType> GetDataTypeForRecord(const DataTypeRecord* record)
+{
+  if (!record)
+    return MakeError(HostError::NullPtr, YARBO_HERE);
+  auto* writable = const_cast<DataTypeRecord*>(record);
+  std::atomic_ref<UInt> valueKind(writable->_valueKind);
+  if ((valueKind.load(std::memory_order_acquire) & VALUEKIND_GLOBALLY_REFERENCED) == 0)
+    AddReference(record);
+  // Both words always receive the same values, so repeated or concurrent calls agree.
+  valueKind.fetch_or(VALUEKIND_GLOBALLY_REFERENCED, std::memory_order_acq_rel);
+  std::atomic_ref<Int>(CountWordOf(record)).store(kPermanentCount, std::memory_order_release);
+  return record;
+}
+
+void CleanupDataTypeRecord(DataTypeRecord* record)
+{
+  if (!record)
+    return;
+  for (void*& word : record->_hostWords)
+    ReleaseBlock(std::exchange(word, nullptr));
+  if (record->_hostArray._elements)
+    SystemInterface::Free(record->_hostArray._elements);
+  record->_hostArray = {};
+  ReleaseIdReference(record->_id);
+  if (record->_id.OwnsChars())
+    record->_id = Id{};
+}
+
 void AcquireDataType(DataType type)
 {
   AddReference(type);
@@ -62,6 +92,7 @@ const DataTypeLibInterfaceTable kDataTypeLibTable = {
   GetDataTypeType,        PrivateGetPrimaryDataTypeType,
   InitializeLazyDataType, CopyValue,
   DestroyValue,           ReleaseDataType,
+  GetDataTypeForRecord,   CleanupDataTypeRecord,
 };
 
 } // namespace yarbo::host

@@ -33,6 +33,10 @@ Result<void> CopyValue(DataType type, void* destination, const void* source);
 // Releases what one value of `type` owns; the value's memory is the caller's.
 void DestroyValue(DataType type, void* value);
 
+// See `DataTypeLibInterface`.
+Result<DataType> GetDataTypeForRecord(const DataTypeRecord* record);
+void CleanupDataTypeRecord(DataTypeRecord* record);
+
 void AcquireDataType(DataType type);
 void ReleaseDataType(DataType type);
 

@@ -5,6 +5,7 @@
 #include "host/registry/registries.h"
 #include "host/tools/command_line.h"
 #include "yarbo/definitions.h"
+#include "yarbo/primary_datatypes.h"
 
 namespace yarbo::host {
 namespace {
@@ -59,10 +60,16 @@ void PrintRegistries(std::FILE* out)
     const Int count = GetEntryCount(registry);
     std::fprintf(out, "registry %s element %s entries %lld\n", Text(id).c_str(), Text(elementId).c_str(),
                  static_cast<long long>(count));
+    // The data-type registry's values are data types: their type names are shown too.
+    const Bool dataTypes = element && element->_id == kDataTypeTypeId;
     for (Int e = 0; e < count; ++e)
     {
       const RegistryEntryView entry = GetEntryAt(registry, e);
-      std::fprintf(out, "  entry %s\n", Text(entry._id).c_str());
+      const DataType type = dataTypes ? *static_cast<const DataType*>(entry._value) : nullptr;
+      if (type && type->_typeName)
+        std::fprintf(out, "  entry %s type %s\n", Text(entry._id).c_str(), type->_typeName);
+      else
+        std::fprintf(out, "  entry %s\n", Text(entry._id).c_str());
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "host/tools/nvtx_command.h"
 #include "host/tools/project_command.h"
 #include "host/tools/show_command.h"
+#include "host/tools/spec_command.h"
 #include "host/tools/texture_command.h"
 #include "host/tools/tool_commands.h"
 #include "yarbo/system_interface.h"
@@ -41,6 +42,7 @@ const ToolCommand kCommands[] = {
   {"texture", "--out FILE [--class ...] [--width TEXELS] ...", RunTextureCommand},
   {"project", "METHOD ARGUMENTS... [--init SIX_VALUES]", RunProjectCommand},
   {"nvtx", "[--ranges N] [--thread-name NAME] [--library-folder DIR]", RunNvtxCommand},
+  {"spec", "[--flags N] [--data HEX | --data-file FILE]", RunSpecCommand},
   {"config", "[MODULE]", RunConfig},
 };
 

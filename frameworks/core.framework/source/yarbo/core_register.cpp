@@ -7,6 +7,7 @@
 
 #include "yarbo/binary_glue.h"
 #include "yarbo/config.h"
+#include "yarbo/cpu_features.h"
 #include "yarbo/diagnostics.h"
 #include "yarbo/error_object_declaration.h"
 #include "yarbo/primary_datatypes.h"
@@ -83,10 +84,12 @@ const Bool s_hostInterfacesPublished = [] {
 }();
 
 InitStepRecord s_configurationStep = {"configuration", RegisterBinaryConfiguration, nullptr};
+InitStepRecord s_cpuidStep = {"cpuidinit", ReadCpuFeatures, nullptr};
 BinaryGlueRecord s_glue;
 
 const Bool s_gluePublished = [] {
   RegisterInitStep(s_configurationStep);
+  RegisterInitStep(s_cpuidStep);
   Define(s_glue, RECORD_VALUE, kBinaryGlueId, s_sourceFile);
   s_glue._configuration = g_configuration;
   s_glue._configurationCount = g_configurationCount;

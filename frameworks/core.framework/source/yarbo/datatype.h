@@ -72,6 +72,11 @@ inline constexpr UInt VALUEKIND_TRIVIALLY_DESTRUCTIBLE = 0x8000000000ull;
 inline constexpr UInt VALUEKIND_TRIVIALLY_COPYABLE = 0x10000000000ull;
 inline constexpr UInt VALUEKIND_GLOBALLY_REFERENCED = 0x1000000000000ull;
 
+// - `GetDataTypeForRecord(record)`: a `DataType` of a binary's static record, which it makes
+//   permanent on first use (`VALUEKIND_GLOBALLY_REFERENCED`, count word `kPermanentCount`), so
+//   that releasing the type never frees the record. Never fails for a record.
+// - `CleanupDataTypeRecord(record)`: the record's exit step at unload: releases what the host
+//   keeps in its host words and host array, and the identifier's owned characters.
 #define YARBO_DATATYPELIB_INTERFACE_METHODS(M)                                                                         \
   M(DataType, GetClassReferenceType, (), ())                                                                           \
   M(DataType, GetComponentDescriptorType, (), ())                                                                      \
@@ -80,7 +85,9 @@ inline constexpr UInt VALUEKIND_GLOBALLY_REFERENCED = 0x1000000000000ull;
   M(void, InitializeLazyDataType, (LazyDataTypeHolder & holder, Bool report), (holder, report))                        \
   M(Result<void>, CopyValue, (DataType type, void* destination, const void* source), (type, destination, source))      \
   M(void, DestroyValue, (DataType type, void* value), (type, value))                                                   \
-  M(void, ReleaseDataType, (DataType type), (type))
+  M(void, ReleaseDataType, (DataType type), (type))                                                                    \
+  M(Result<DataType>, GetDataTypeForRecord, (const DataTypeRecord* record), (record))                                  \
+  M(void, CleanupDataTypeRecord, (DataTypeRecord * record), (record))
 
 YARBO_HOST_INTERFACE(DataTypeLibInterface, "net.yarbo.interface.datatypelib", YARBO_DATATYPELIB_INTERFACE_METHODS)
 

@@ -5,8 +5,10 @@
 
 #include "yarbo/class_interface.h"
 #include "yarbo/config.h"
+#include "yarbo/cpu_features.h"
 #include "yarbo/diagnostics.h"
 #include "yarbo/diagnostics_format.h"
+#include "yarbo/machine_info_interface.h"
 #include "yarbo/system_interface.h"
 #include "yarbo/unresolved.h"
 
@@ -24,6 +26,15 @@ ConfigVariable& g_enableParallelFor = g_configuration[1];
 Result<void> RegisterBinaryConfiguration()
 {
   return SystemInterface::RegisterConfiguration(g_configuration, g_configurationCount);
+}
+
+Bool g_cpuSupportsSse42 = false;
+
+Result<void> ReadCpuFeatures()
+{
+  const Result<Bool> sse42 = MachineInfoInterface::GetBoolValue(kMachineInfoSupportsSse42);
+  g_cpuSupportsSse42 = sse42.IsOk() && sse42.GetValue();
+  return Ok();
 }
 
 void ReleaseBlock(const void* payload)

@@ -3,6 +3,7 @@
 #include "yarbo/data_serialize.h"
 #include "yarbo/datatype.h"
 #include "yarbo/dll_interface.h"
+#include "yarbo/machine_info_interface.h"
 #include "yarbo/noise_interface.h"
 #include "yarbo/registry_interface.h"
 #include "yarbo/string_conversion_interface.h"
@@ -41,5 +42,6 @@ YARBO_DEFINE_HOST_INTERFACE(NoiseInterface, YARBO_NOISE_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(UrlInterface, YARBO_URL_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(DllInterface, YARBO_DLL_INTERFACE_METHODS)
 YARBO_DEFINE_HOST_INTERFACE(DataSerializeInterface, YARBO_DATASERIALIZE_INTERFACE_METHODS)
+YARBO_DEFINE_HOST_INTERFACE(MachineInfoInterface, YARBO_MACHINEINFO_INTERFACE_METHODS)
 
 } // namespace yarbo
