@@ -12,6 +12,7 @@
 #include "host/registry/registries.h"
 #include "host/runtime.h"
 #include "host/text/text.h"
+#include "host/tools/command_line.h"
 #include "host/tools/module_path.h"
 #include "yarbo/kaleidon_specification.h"
 
@@ -32,23 +33,7 @@ struct Options
 {
   UInt32 flags = 0;
   std::vector<UChar> data;
-  Bool haveData = false;
 };
-
-int UsageError(std::FILE* err, const char* what, const char* value)
-{
-  std::fprintf(err, "yarbo-host spec: %s%s%s\n(see yarbo-host spec --help)\n", what, value ? ": " : "",
-               value ? value : "");
-  return 2;
-}
-
-Bool ParseFlags(std::string_view text, UInt32& flags)
-{
-  const Bool hex = text.starts_with("0x") || text.starts_with("0X");
-  const std::string_view digits = hex ? text.substr(2) : text;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), flags, hex ? 16 : 10);
-  return !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
-}
 
 Bool ParseHex(std::string_view text, std::vector<UChar>& bytes)
 {
@@ -65,56 +50,45 @@ Bool ParseHex(std::string_view text, std::vector<UChar>& bytes)
   return true;
 }
 
-// 0 when parsed, -1 for --help, else the exit status of the error already reported.
-int ParseOptions(int argc, char** argv, Options& options, std::FILE* err)
+Bool ReadFile(const char* path, std::vector<UChar>& bytes)
 {
-  for (int i = 1; i < argc; ++i)
-  {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h")
-      return -1;
-    if (arg != "--flags" && arg != "--data" && arg != "--data-file")
-      return UsageError(err, "unknown argument", argv[i]);
-    if (i + 1 >= argc)
-      return UsageError(err, "missing value of", argv[i]);
-    const char* value = argv[++i];
-    if (arg == "--flags")
-    {
-      if (!ParseFlags(value, options.flags))
-        return UsageError(err, "--flags needs a number from 0 to 4294967295", value);
-      continue;
-    }
-    if (options.haveData)
-      return UsageError(err, "give the bytes once, with --data or --data-file", value);
-    options.haveData = true;
-    if (arg == "--data")
-    {
-      if (!ParseHex(value, options.data))
-        return UsageError(err, "--data needs two hexadecimal digits per byte", value);
-      continue;
-    }
-    std::ifstream file(value, std::ios::binary);
-    if (!file)
-    {
-      std::fprintf(err, "yarbo-host spec: cannot read %s\n", value);
-      return 1;
-    }
-    options.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad())
-    {
-      std::fprintf(err, "yarbo-host spec: cannot read %s\n", value);
-      return 1;
-    }
-  }
-  return 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file)
+    return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
 }
 
-int Report(std::FILE* err, const Error& error)
+// -1 when the command goes on, else its exit status (help printed, or an error reported).
+int ReadOptions(int argc, char** argv, Options& options, std::FILE* out, std::FILE* err)
 {
-  std::string storage;
-  const std::string_view message = ErrorMessageView(error, storage);
-  std::fprintf(err, "yarbo-host spec: %s\n", message.empty() ? "failed" : std::string(message).c_str());
-  return 1;
+  CommandLine line("spec", argc, argv, err);
+  const char* file = nullptr;
+  Bool hex = false;
+  while (line.Next())
+  {
+    if (line.TakeHelp() || line.Take("--flags", options.flags) || line.Take("--data-file", file))
+      continue;
+    if (line.TakeParsed("--data", "two hexadecimal digits per byte",
+                        [&](std::string_view text) { return ParseHex(text, options.data); }))
+    {
+      if (hex)
+        line.UsageError("give the bytes once, with --data or --data-file");
+      hex = true;
+      continue;
+    }
+    line.Reject();
+  }
+  if (const int status = line.Finish(kUsage, out); status >= 0)
+    return status;
+  if (file)
+  {
+    if (hex)
+      return line.UsageError("give the bytes once, with --data or --data-file");
+    if (!ReadFile(file, options.data))
+      return ReportFailure(err, "spec", "cannot read " + Printable(file));
+  }
+  return -1;
 }
 
 // A value of the module's type, constructed and destructed through its record.
@@ -149,9 +123,9 @@ int Show(DataType type, const Options& options, std::FILE* out, std::FILE* err)
   const Result<void> filled = value.CopyFrom(*borrowed.Get());
   borrowed.Get()->_data.MakeEmpty();
   if (!filled.IsOk())
-    return Report(err, filled.GetError());
+    return ReportError(err, "spec", filled.GetError());
   if (const Result<void> copied = copy.CopyFrom(*value.Get()); !copied.IsOk())
-    return Report(err, copied.GetError());
+    return ReportError(err, "spec", copied.GetError());
 
   String text;
   type->_operations._toString(&text, type, value.Get(), nullptr);
@@ -168,16 +142,11 @@ int RunSpecCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const 
 {
   StartHostRuntime();
   Options options;
-  if (const int status = ParseOptions(argc, argv, options, err); status != 0)
-  {
-    if (status > 0)
-      return status;
-    std::fputs(kUsage, out);
-    return 0;
-  }
+  if (const int status = ReadOptions(argc, argv, options, out, err); status >= 0)
+    return status;
   Result<LoadedModule*> loaded = LoadModule(modulePath);
   if (!loaded.IsOk())
-    return Report(err, loaded.GetError());
+    return ReportError(err, "spec", loaded.GetError());
   DataType type = nullptr;
   const void* entry = FindEntry(FindRegistryById(kDataTypeRegistryId), kSpecificationTypeId, nullptr);
   if (entry)
@@ -186,7 +155,7 @@ int RunSpecCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const 
   if (type)
     status = Show(type, options, out, err);
   else
-    std::fprintf(err, "yarbo-host spec: the module registers no data type net.yarbo.kaleidon.kaleidonspecification\n");
+    ReportFailure(err, "spec", "the module registers no data type net.yarbo.kaleidon.kaleidonspecification");
   UnloadModule(loaded.GetValue());
   return status;
 }

@@ -186,7 +186,7 @@ TEST(YarboHost, EveryCommandRefusesWhatItDoesNotKnowNamingItWithStatus2)
   ExpectUsageErrors(rows);
 }
 
-TEST(YarboHost, ProjectAndNvtxNameTheWrongOptionTheMissingValueAndTheBadNumberWithStatus2)
+TEST(YarboHost, ProjectNvtxAndSpecNameTheWrongOptionTheMissingValueAndTheBadNumberWithStatus2)
 {
   const UsageRow rows[] = {
     {{"project", "GetXYRange", "--bogus"}, "yarbo-host project: unknown option: --bogus"},
@@ -207,6 +207,12 @@ TEST(YarboHost, ProjectAndNvtxNameTheWrongOptionTheMissingValueAndTheBadNumberWi
     {{"nvtx", "--ranges", "1000001"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: 1000001"},
     {{"nvtx", "--ranges", "-1"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: -1"},
     {{"nvtx", "--ranges", "0x\x7f"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: 0x\\x7f"},
+    {{"spec", "--bogus"}, "yarbo-host spec: unknown option: --bogus"},
+    {{"spec", "extra"}, "yarbo-host spec: unexpected argument: extra"},
+    {{"spec", "--flags"}, "yarbo-host spec: missing value of: --flags"},
+    {{"spec", "--flags", "011x"}, "yarbo-host spec: --flags takes a number from 0 to 4294967295, not: 011x"},
+    {{"spec", "--data", "0g\x01"}, "yarbo-host spec: --data takes two hexadecimal digits per byte, not: 0g\\x01"},
+    {{"spec", "--data", "00", "--data", "01"}, "yarbo-host spec: give the bytes once, with --data or --data-file"},
   };
   ExpectUsageErrors(rows);
 }
