@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "yarbo/at_exit.h"
 #include "yarbo/definitions.h"
 #include "yarbo/diagnostics.h"
 #include "yarbo/system_interface.h"
@@ -94,6 +95,15 @@ void DeclareTranslationUnit(SourceFileRecord& file, ModuleRecord& module, const 
   file._module = &module;
   file._next = module._sourceFiles;
   module._sourceFiles = &file;
+}
+
+void RegisterIdentifierConstantReleases(SourceFileRecord& file, std::initializer_list<Id*> constants)
+{
+  if (constants.size() == 0)
+    return;
+  DeclaredFile(file, **constants.begin());
+  for (Id* constant : constants)
+    RegisterAtExit(ReleaseIdentifierConstant, constant);
 }
 
 void SetModuleDependencies(ModuleRecord& module, const Id* dependencies, Int count)
