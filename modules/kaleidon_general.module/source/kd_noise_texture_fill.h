@@ -20,6 +20,8 @@
 // gradient row. Rows written before stay, as after any error of the host.
 #pragma once
 
+#include <cstring>
+
 #include "yarbo/base.h"
 #include "yarbo/basearray.h"
 #include "yarbo/noise_interface.h"
@@ -53,11 +55,22 @@ private:
   Result<void> CheckRow(Int row, Int texelCount) const;
   Result<void> AddHostLayer(UInt32 seed, Int permutationTablePower);
   Result<void> AddR18Layer(UInt32 seed, Int permutationTablePower);
-  void WriteR18RandomRow(Int row, UInt32 seed, Int n);
-  void WritePermutationTile(Int row, Int firstTexel, const UInt16* perm, Int n);
-  void WriteVectorTile(Int row, Int firstTexel, const Vector4f32* vectors, Int n);
-  void PutUInt32(Int row, Int texel, Int channel, UInt32 value);
-  void PutFloat32(Int row, Int texel, Int channel, Float32 value);
+  char* RowStart(Int row) const;
+  // Whole rows in tiles of n texels, and single tiles.
+  void WritePermutationRow(Int row, const UInt16* perm, Int n);
+  void WriteVectorRow(Int row, const Vector4f32* vectors, Int n);
+  void WriteChannelRow(Int row, Int channel, const Float32* values, Int n);
+  void WritePermutationTile(char* rowStart, Int firstTexel, const UInt16* perm, Int n);
+  static void WriteVectorTile(char* rowStart, Int firstTexel, const Vector4f32* vectors, Int n);
+  // Channel `channel` of texel `texel` of the row at `rowStart`.
+  static void PutChannel(char* rowStart, Int texel, Int channel, UInt32 value)
+  {
+    std::memcpy(rowStart + texel * 16 + channel * 4, &value, sizeof(value));
+  }
+  static void PutChannel(char* rowStart, Int texel, Int channel, Float32 value)
+  {
+    std::memcpy(rowStart + texel * 16 + channel * 4, &value, sizeof(value));
+  }
 
   const Bool _compatibilityMode;
   const Int _width;
@@ -71,6 +84,7 @@ private:
   BaseArray<Float32> _fbmTable;
   BaseArray<UInt16> _perm;
   BaseArray<Vector4f32> _gradients;
+  BaseArray<Float32> _random;
 };
 
 // Layers and FbmTables: ranges (begin/end) of entries with the members of `NoiseLayerEntry`
