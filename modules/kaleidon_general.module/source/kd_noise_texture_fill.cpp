@@ -94,7 +94,7 @@ Result<void> NoiseTextureFill::CheckFbmTable(Int slot) const
   return CheckRow(slot >> 2, _width);
 }
 
-Result<void> NoiseTextureFill::Begin()
+Result<void> NoiseTextureFill::Begin(Int largestPower)
 {
   _noise = NoiseInterface::Alloc(YARBO_HERE);
   if (!_noise)
@@ -105,12 +105,24 @@ Result<void> NoiseTextureFill::Begin()
   if (Result<void> r = NoiseInterface::GetFbmTable(_noise, _fbm, _fbmTable); !r.IsOk())
     return r;
   _invWidth = 1.0f / static_cast<Float32>(_width);
+  if (!_compatibilityMode)
+    return Ok();
+  if (largestPower >= 0)
+  {
+    const Int n = Int{1} << largestPower;
+    if (!_perm.Resize(n, YARBO_HERE) || !_gradients.Resize(n, YARBO_HERE) || !_random.Resize(n, YARBO_HERE))
+      return MakeError(HostError::OutOfMemory, YARBO_HERE);
+  }
+  WriteRowZero();
   return Ok();
 }
 
 Result<void> NoiseTextureFill::AddLayer(UInt32 seed, Int permutationTablePower)
 {
-  return _compatibilityMode ? AddR18Layer(seed, permutationTablePower) : AddHostLayer(seed, permutationTablePower);
+  if (!_compatibilityMode)
+    return AddHostLayer(seed, permutationTablePower);
+  AddR18Layer(seed, permutationTablePower);
+  return Ok();
 }
 
 Result<void> NoiseTextureFill::AddHostLayer(UInt32 seed, Int permutationTablePower)
@@ -146,11 +158,9 @@ Result<void> NoiseTextureFill::AddHostLayer(UInt32 seed, Int permutationTablePow
   return Ok();
 }
 
-Result<void> NoiseTextureFill::AddR18Layer(UInt32 seed, Int permutationTablePower)
+void NoiseTextureFill::AddR18Layer(UInt32 seed, Int permutationTablePower)
 {
   const Int n = Int{1} << permutationTablePower;
-  if (!_perm.Resize(n, YARBO_HERE) || !_gradients.Resize(n, YARBO_HERE) || !_random.Resize(n, YARBO_HERE))
-    return MakeError(HostError::OutOfMemory, YARBO_HERE);
   BuildR18Tables(seed, permutationTablePower, _perm.GetData(), _gradients.GetData());
   // The random state restarts at seed + 565 in every tile, so every tile holds the same values.
   BuildR18RandomTable(seed, n, _random.GetData());
@@ -160,7 +170,6 @@ Result<void> NoiseTextureFill::AddR18Layer(UInt32 seed, Int permutationTablePowe
   WriteVectorRow(row + 2, _gradients.GetData(), n);
   WriteChannelRow(row + 3, 0, _random.GetData(), n);
   ++_layerCount;
-  return Ok();
 }
 
 char* NoiseTextureFill::RowStart(Int row) const
@@ -218,6 +227,12 @@ void NoiseTextureFill::WriteChannelRow(Int row, Int channel, const Float32* valu
     for (Int k = 0; k < n; ++k, texel += kTexelBytes)
       std::memcpy(texel, &values[k], sizeof(Float32));
   }
+}
+
+void NoiseTextureFill::FinishRowZero()
+{
+  if (!_compatibilityMode)
+    WriteRowZero();
 }
 
 void NoiseTextureFill::WriteRowZero()

@@ -42,19 +42,24 @@ public:
   Result<void> CheckLayer(Int layerIndex, Int permutationTablePower) const;
   Result<void> CheckFbmTable(Int slot) const;
 
-  // Steps 1 to 4: the noise object, its fbm record and the built-in fbm table.
-  Result<void> Begin();
+  // Steps 1 to 4: the noise object, its fbm record and the built-in fbm table. For
+  // `r18_compatibility` also the table arrays for the largest power of its layers (-1: none),
+  // so that no later step can fail, and then steps 6 and 7 at once: row 0 is written before
+  // layer 0 writes its other channels, while its lines are still at hand.
+  Result<void> Begin(Int largestPower);
   // Step 5 for one layer, into the next free group of four rows.
   Result<void> AddLayer(UInt32 seed, Int permutationTablePower);
-  // Steps 6 and 7: row 0 channels z (built-in fbm table) and w (cell permutation).
-  void WriteRowZero();
+  // Steps 6 and 7 (unless `Begin` has made them): row 0 channels z (built-in fbm table) and w
+  // (cell permutation).
+  void FinishRowZero();
   // Step 8 for one fbm table.
   void AddFbmTable(Float32 lacunarity, Float32 fractalIncrement, Int slot);
 
 private:
   Result<void> CheckRow(Int row, Int texelCount) const;
   Result<void> AddHostLayer(UInt32 seed, Int permutationTablePower);
-  Result<void> AddR18Layer(UInt32 seed, Int permutationTablePower);
+  void AddR18Layer(UInt32 seed, Int permutationTablePower);
+  void WriteRowZero();
   char* RowStart(Int row) const;
   // Whole rows in tiles of n texels, and single tiles.
   void WritePermutationRow(Int row, const UInt16* perm, Int n);
@@ -97,18 +102,22 @@ Result<void> FillNoiseTexture(Bool compatibilityMode, Int width, UInt32 noiseDat
   if (Result<void> r = fill.CheckFrame(); !r.IsOk())
     return r;
   Int layerIndex = 0;
+  Int largestPower = -1;
   for (const auto& layer : layers)
+  {
     if (Result<void> r = fill.CheckLayer(layerIndex++, layer._permutationTablePower); !r.IsOk())
       return r;
+    largestPower = layer._permutationTablePower > largestPower ? layer._permutationTablePower : largestPower;
+  }
   for (const auto& table : fbmTables)
     if (Result<void> r = fill.CheckFbmTable(table._slot); !r.IsOk())
       return r;
-  if (Result<void> r = fill.Begin(); !r.IsOk())
+  if (Result<void> r = fill.Begin(largestPower); !r.IsOk())
     return r;
   for (const auto& layer : layers)
     if (Result<void> r = fill.AddLayer(layer._seed, layer._permutationTablePower); !r.IsOk())
       return r;
-  fill.WriteRowZero();
+  fill.FinishRowZero();
   for (const auto& table : fbmTables)
     fill.AddFbmTable(table._lacunarity, table._fractalIncrement, table._slot);
   return Ok();
