@@ -52,6 +52,7 @@ NoiseTextureFill::~NoiseTextureFill()
   _perm.Reset();
   _gradients.Reset();
   _random.Reset();
+  _permutationPairs.Reset();
   ReleaseNoise(_noise);
 }
 
@@ -110,7 +111,8 @@ Result<void> NoiseTextureFill::Begin(Int largestPower)
   if (largestPower >= 0)
   {
     const Int n = Int{1} << largestPower;
-    if (!_perm.Resize(n, YARBO_HERE) || !_gradients.Resize(n, YARBO_HERE) || !_random.Resize(n, YARBO_HERE))
+    if (!_perm.Resize(n, YARBO_HERE) || !_gradients.Resize(n, YARBO_HERE) || !_random.Resize(n, YARBO_HERE) ||
+        !_permutationPairs.Resize(n, YARBO_HERE))
       return MakeError(HostError::OutOfMemory, YARBO_HERE);
   }
   WriteRowZero();
@@ -164,24 +166,38 @@ void NoiseTextureFill::AddR18Layer(UInt32 seed, Int permutationTablePower)
   BuildR18Tables(seed, permutationTablePower, _perm.GetData(), _gradients.GetData());
   // The random state restarts at seed + 565 in every tile, so every tile holds the same values.
   BuildR18RandomTable(seed, n, _random.GetData());
+  // Each texel's permutation pair is made once, not once per tile.
+  const UInt16* const perm = _perm.GetData();
+  UInt* const pairs = _permutationPairs.GetData();
+  for (Int k = 0; k < n; ++k)
+    pairs[k] = PermutationPair(perm[k], perm[(k + 1) & (n - 1)]);
   const Int row = 4 * _layerCount;
-  WritePermutationRow(row, _perm.GetData(), n);
+  WriteChannelRow(row, 0, pairs, n);
   WriteVectorRow(row + 1, _gradients.GetData(), n);
   WriteVectorRow(row + 2, _gradients.GetData(), n);
   WriteChannelRow(row + 3, 0, _random.GetData(), n);
   ++_layerCount;
 }
 
+UInt NoiseTextureFill::PermutationPair(UInt16 entry, UInt16 next) const
+{
+  UInt pair;
+  if (_integerEntries)
+  {
+    const UInt32 entries[2] = {entry, next};
+    std::memcpy(&pair, entries, sizeof(pair));
+  }
+  else
+  {
+    const Float32 entries[2] = {static_cast<Float32>(entry) * _invWidth, static_cast<Float32>(next) * _invWidth};
+    std::memcpy(&pair, entries, sizeof(pair));
+  }
+  return pair;
+}
+
 char* NoiseTextureFill::RowStart(Int row) const
 {
   return _texels + row * _rowPitch;
-}
-
-void NoiseTextureFill::WritePermutationRow(Int row, const UInt16* perm, Int n)
-{
-  char* const start = RowStart(row);
-  for (Int first = 0; first < _width; first += n)
-    WritePermutationTile(start, first, perm, n);
 }
 
 void NoiseTextureFill::WritePermutationTile(char* rowStart, Int firstTexel, const UInt16* perm, Int n)
@@ -218,14 +234,14 @@ void NoiseTextureFill::WriteVectorTile(char* rowStart, Int firstTexel, const Vec
   std::memcpy(rowStart + firstTexel * kTexelBytes, vectors, static_cast<size_t>(n * kTexelBytes));
 }
 
-void NoiseTextureFill::WriteChannelRow(Int row, Int channel, const Float32* values, Int n)
+template <typename Entry> void NoiseTextureFill::WriteChannelRow(Int row, Int channel, const Entry* entries, Int n)
 {
   char* const start = RowStart(row) + channel * 4;
   for (Int first = 0; first < _width; first += n)
   {
     char* texel = start + first * kTexelBytes;
     for (Int k = 0; k < n; ++k, texel += kTexelBytes)
-      std::memcpy(texel, &values[k], sizeof(Float32));
+      std::memcpy(texel, &entries[k], sizeof(Entry));
   }
 }
 

@@ -61,10 +61,11 @@ private:
   void AddR18Layer(UInt32 seed, Int permutationTablePower);
   void WriteRowZero();
   char* RowStart(Int row) const;
-  // Whole rows in tiles of n texels, and single tiles.
-  void WritePermutationRow(Int row, const UInt16* perm, Int n);
+  // The x and y channels of a texel whose permutation entry is `entry`, followed by `next`.
+  UInt PermutationPair(UInt16 entry, UInt16 next) const;
+  // Whole rows in tiles of n texels: whole texels, or entries from channel `channel` on.
   void WriteVectorRow(Int row, const Vector4f32* vectors, Int n);
-  void WriteChannelRow(Int row, Int channel, const Float32* values, Int n);
+  template <typename Entry> void WriteChannelRow(Int row, Int channel, const Entry* entries, Int n);
   void WritePermutationTile(char* rowStart, Int firstTexel, const UInt16* perm, Int n);
   static void WriteVectorTile(char* rowStart, Int firstTexel, const Vector4f32* vectors, Int n);
   // Channel `channel` of texel `texel` of the row at `rowStart`.
@@ -90,6 +91,7 @@ private:
   BaseArray<UInt16> _perm;
   BaseArray<Vector4f32> _gradients;
   BaseArray<Float32> _random;
+  BaseArray<UInt> _permutationPairs;
 };
 
 // Layers and FbmTables: ranges (begin/end) of entries with the members of `NoiseLayerEntry`
