@@ -204,21 +204,10 @@ void NoiseTextureFill::WritePermutationTile(char* rowStart, Int firstTexel, cons
 {
   const Int mask = n - 1;
   char* texel = rowStart + firstTexel * kTexelBytes;
-  if (_integerEntries)
-  {
-    for (Int k = 0; k < n; ++k, texel += kTexelBytes)
-    {
-      const UInt32 pair[2] = {perm[k], perm[(k + 1) & mask]};
-      std::memcpy(texel, pair, sizeof(pair));
-    }
-    return;
-  }
-  const Float32 invWidth = _invWidth;
   for (Int k = 0; k < n; ++k, texel += kTexelBytes)
   {
-    const Float32 pair[2] = {static_cast<Float32>(perm[k]) * invWidth,
-                             static_cast<Float32>(perm[(k + 1) & mask]) * invWidth};
-    std::memcpy(texel, pair, sizeof(pair));
+    const UInt pair = PermutationPair(perm[k], perm[(k + 1) & mask]);
+    std::memcpy(texel, &pair, sizeof(pair));
   }
 }
 

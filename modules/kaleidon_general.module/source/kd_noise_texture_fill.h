@@ -44,8 +44,8 @@ public:
 
   // Steps 1 to 4: the noise object, its fbm record and the built-in fbm table. For
   // `r18_compatibility` also the table arrays for the largest power of its layers (-1: none),
-  // so that no later step can fail, and then steps 6 and 7 at once: row 0 is written before
-  // layer 0 writes its other channels, while its lines are still at hand.
+  // so that no later step can fail, and then steps 6 and 7 at once: row 0 is written first, so
+  // that layer 0 finds its lines in the cache.
   Result<void> Begin(Int largestPower);
   // Step 5 for one layer, into the next free group of four rows.
   Result<void> AddLayer(UInt32 seed, Int permutationTablePower);
