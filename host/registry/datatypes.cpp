@@ -14,6 +14,7 @@ void InitializeLazyDataType(LazyDataTypeHolder& holder, Bool report)
 {
   if (holder._type)
     return;
+  const Error before = SystemInterface::GetCurrentError();
   if (const DataTypeRecord* type = holder._creator ? holder._creator() : nullptr)
   {
     if (!IsPermanent(type))
@@ -25,7 +26,11 @@ void InitializeLazyDataType(LazyDataTypeHolder& holder, Bool report)
     holder._type = type;
     return;
   }
-  const Error error = MakeError(HostError::UnregisteredDataType, YARBO_HERE);
+  // The cause is the error the creation made current; a creation that made none gets the
+  // generic one.
+  Error error = SystemInterface::GetCurrentError();
+  if (error.IsNull() || error.Get() == before.Get())
+    error = MakeError(HostError::UnregisteredDataType, YARBO_HERE);
   if (!report)
     return;
   const FormatArg arg(error);

@@ -2,14 +2,17 @@
 
 #include <cstring>
 
-#include "host/memory/allocator.h"
 #include "host/errors/errors.h"
+#include "host/memory/allocator.h"
 #include "yarbo/refcount.h"
 
 namespace yarbo::host {
 
 Result<Id> CopyId(const Id& source, const SourceLocation& location)
 {
+  if (source.IsOverLong())
+    return CreateError(HostError::IllegalArgument, location,
+                       Format("an identifier over a text of 2^20 bytes or more cannot be copied", {}));
   if (source.OwnsChars())
   {
     AddReference(source._chars);

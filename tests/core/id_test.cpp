@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <type_traits>
+
 #include "yarbo/id.h"
 
 namespace yarbo {
@@ -76,6 +80,93 @@ TEST(IdTest, EqualityIgnoresOwnershipAndComparesCharacters)
   EXPECT_EQ((Id{nullptr, 0}), (Id{nullptr, 0}));
   EXPECT_FALSE(MakeId("snoise") == MakeId("snoise4d"));
 }
+
+TEST(IdTest, IdentifiersWithoutCharactersAreEqualWhateverTheirPointers)
+{
+  const char text[] = "x";
+  const Id empties[] = {Id{}, MakeId(""), MakeId(std::string_view(text, 0)), Id{text + 1, 0}};
+  for (const Id& a : empties)
+    for (const Id& b : empties)
+      EXPECT_TRUE(a == b) << static_cast<const void*>(a._chars) << " and " << static_cast<const void*>(b._chars);
+  static_assert(Id{} == MakeId(""));
+  EXPECT_FALSE(Id{} == MakeId("x"));
+  EXPECT_FALSE(MakeId("x") == Id{});
+}
+
+// A text made of `prefix` and a tail chosen so that its hash agrees with the prefix's in the 43
+// bits the packed word keeps; its length is `1 << 20` more than the prefix's, which a 20-bit
+// length field cannot tell from the prefix's own.
+std::string OverLongTextHashingAs(std::string_view prefix)
+{
+  const UInt tail = kIdTextLengthLimit;
+  UInt power = 1; // 31^tail
+  for (UInt i = 0; i < tail; ++i)
+    power *= 31;
+  const UInt h = PackIdWord(prefix.data(), prefix.size()) & kIdHashMask;
+  // The tail's own hash must be h * (1 - 31^tail) in the low 43 bits: written in base 31 in
+  // its last bytes, each digit below 31.
+  UInt wanted = (h * (1 - power)) & kIdHashMask;
+  std::string text(prefix);
+  text.append(tail, '\0');
+  for (std::size_t i = text.size(); wanted != 0; wanted /= 31)
+    text[--i] = static_cast<char>(wanted % 31);
+  return text;
+}
+
+TEST(IdTest, AnOverLongTextNeverEqualsAShorterOne)
+{
+  const std::string_view shortText = "net.yarbo.kaleidon.noise.snoise3d";
+  const std::string longText = OverLongTextHashingAs(shortText);
+  ASSERT_EQ(longText.size(), kIdTextLengthLimit + shortText.size());
+  UInt h = 0;
+  for (char c : longText)
+    h = h * 31 + static_cast<UChar>(c);
+  ASSERT_EQ(h & kIdHashMask, MakeId(shortText)._packed & kIdHashMask) << "the crafted tail matches the hash";
+
+  const Id over = MakeId(std::string_view(longText));
+  EXPECT_TRUE(over.IsOverLong());
+  EXPECT_FALSE(over == MakeId(shortText));
+  EXPECT_FALSE(MakeId(shortText) == over);
+  EXPECT_FALSE(over == Id{});
+  EXPECT_FALSE(Id{} == over);
+  EXPECT_TRUE(over == over);
+  const std::string other(kIdTextLengthLimit, 'a');
+  EXPECT_FALSE(over == MakeId(std::string_view(other)));
+
+  // Lengths around the limit: below it the length is kept, from it on the text is over-long.
+  const std::string text(2 * kIdTextLengthLimit, 'a');
+  struct LengthCase
+  {
+    UInt length;
+    Bool overLong;
+  };
+  for (const LengthCase& c : {LengthCase{kIdTextLengthLimit - 1, false}, LengthCase{kIdTextLengthLimit, true},
+                              LengthCase{kIdTextLengthLimit + 1, true}, LengthCase{2 * kIdTextLengthLimit, true}})
+  {
+    SCOPED_TRACE(c.length);
+    const Id id = MakeId(std::string_view(text.data(), c.length));
+    EXPECT_EQ(id.IsOverLong(), c.overLong);
+    EXPECT_EQ(id.GetLength(), c.overLong ? 0 : c.length);
+    EXPECT_FALSE(id == MakeId(std::string_view(text.data(), 1)));
+    EXPECT_FALSE(id == Id{});
+  }
+}
+
+// The constant form refuses an over-long text at compile time (this file is compiled with a
+// constant-evaluation loop limit high enough to hash texts of that length).
+template <std::size_t N> struct ZeroText
+{
+  char chars[N] = {};
+};
+constexpr ZeroText<kIdTextLengthLimit> kLimitText{};
+template <std::size_t length>
+concept MakesConstantId = requires
+{
+  typename std::integral_constant<UInt, MakeId(std::string_view(kLimitText.chars, length))._packed>;
+};
+static_assert(MakesConstantId<kIdTextLengthLimit - 1>);
+static_assert(!MakesConstantId<kIdTextLengthLimit>);
+static_assert(MakeId(std::string_view(kLimitText.chars, kIdTextLengthLimit - 1)).GetLength() == kIdTextLengthLimit - 1);
 
 } // namespace
 } // namespace yarbo

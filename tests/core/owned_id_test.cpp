@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/memory/allocator.h"
+#include "host/text/text.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/owned_id.h"
 
@@ -92,6 +93,43 @@ TEST(OwnedIdTest, FailedCopyIsOutOfMemoryAndLeaksNothing)
         EXPECT_TRUE(copy.GetError().Is(GetHostErrorClassId(HostError::OutOfMemory)));
     },
     [](bool) {});
+}
+
+TEST(OwnedIdTest, TextsTooLongForAnIdAreRefusedAtTheCaller)
+{
+  const std::string text(kIdTextLengthLimit, 'a');
+  const Int live = host::GetLiveBlockCount();
+  for (const std::size_t length : {std::size_t{0}, std::size_t{4}, std::size_t{kIdTextLengthLimit - 1}})
+  {
+    SCOPED_TRACE(length);
+    Result<Id> id = MakeIdOfText(std::string_view(text.data(), length), YARBO_HERE);
+    ASSERT_TRUE(id.IsOk());
+    EXPECT_EQ(id.GetValue().GetLength(), length);
+    EXPECT_EQ(id.GetValue()._chars, text.data());
+    EXPECT_FALSE(id.GetValue().OwnsChars());
+  }
+  for (const std::size_t length : {std::size_t{kIdTextLengthLimit}, std::size_t{kIdTextLengthLimit + 33}})
+  {
+    SCOPED_TRACE(length);
+    const std::string longText(length, 'a');
+    const Int line = __LINE__ + 1;
+    Result<Id> id = MakeIdOfText(longText, YARBO_HERE);
+    ASSERT_FALSE(id.IsOk());
+    const Error& error = id.GetError();
+    EXPECT_TRUE(error.Is(GetHostErrorClassId(HostError::IllegalArgument)));
+    EXPECT_EQ(SystemInterface::GetCurrentError().Get(), error.Get());
+    EXPECT_EQ(error.GetData()->_location._line, line);
+    EXPECT_EQ(host::ToUtf8(error.GetData()->_message), "an identifier text of " + std::to_string(length) +
+                                                         " bytes is longer than the 1048575 bytes an identifier holds");
+  }
+  // An over-long identifier made without the check is not copied either.
+  const std::string longText(kIdTextLengthLimit, 'a');
+  Result<Id> copy = CopyId(MakeId(std::string_view(longText)), YARBO_HERE);
+  ASSERT_FALSE(copy.IsOk());
+  EXPECT_TRUE(copy.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
+  copy = Result<Id>(Id{});
+  SystemInterface::SetCurrentError(Error());
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "yarbo/string_conversion_interface.h"
 #include "yarbo/system_interface.h"
 #include "yarbo/text_interface.h"
+#include "yarbo/unresolved.h"
 
 namespace yarbo {
 namespace {
@@ -77,6 +78,51 @@ TEST(UnresolvedSlotTest, WithADebuggerTheStopIsPrefixedAndBreaks)
     << out;
   EXPECT_NE(out.find("glue.cpp("), std::string::npos) << out;
   EXPECT_NE(out.find("): CRITICAL: Stop\n"), std::string::npos) << out;
+}
+
+// Calls `NoiseInterface::Init` through its unfilled slot and gives the result, with the line
+// of the call.
+Result<void> CallUnfilledInit(Int& line)
+{
+  testing::UnresolvedSlot unresolved(NoiseInterface::kId, &g_NoiseInterface.Init);
+  host::SetDebuggerAttachedForTesting(0);
+  host::StartConsoleCapture();
+  line = __LINE__ + 1;
+  Result<void> r = NoiseInterface::Init(nullptr, 1, 8);
+  (void)host::StopConsoleCapture();
+  host::SetDebuggerAttachedForTesting(-1);
+  return r;
+}
+
+TEST(UnresolvedSlotTest, EachCallGivesAFreshErrorLocatedAtTheCallerAndMadeCurrent)
+{
+  SystemInterface::SetCurrentError(Error());
+  Int line = 0;
+  const Result<void> first = CallUnfilledInit(line);
+  ASSERT_FALSE(first.IsOk());
+  const Error& error = first.GetError();
+  EXPECT_TRUE(error.Is(GetHostErrorClassId(HostError::Unresolved)));
+  EXPECT_EQ(SystemInterface::GetCurrentError().Get(), error.Get());
+  EXPECT_NE(error.Get(), GetUnresolvedError().Get()) << "not the binary's static error";
+  ASSERT_NE(error.GetData()->_location._file, nullptr);
+  EXPECT_TRUE(std::string_view(error.GetData()->_location._file).ends_with("unresolved_test.cpp"))
+    << error.GetData()->_location._file;
+  EXPECT_EQ(error.GetData()->_location._line, line);
+
+  const Result<void> second = CallUnfilledInit(line);
+  ASSERT_FALSE(second.IsOk());
+  EXPECT_NE(second.GetError().Get(), error.Get());
+  EXPECT_EQ(SystemInterface::GetCurrentError().Get(), second.GetError().Get());
+  SystemInterface::SetCurrentError(Error());
+}
+
+TEST(UnresolvedSlotTest, WhileTheHostCannotMakeErrorsTheStaticErrorIsGiven)
+{
+  testing::UnresolvedSlot noErrors(SystemInterface::kId, &g_SystemInterface.CreateError);
+  Int line = 0;
+  const Result<void> r = CallUnfilledInit(line);
+  ASSERT_FALSE(r.IsOk());
+  EXPECT_EQ(r.GetError().Get(), GetUnresolvedError().Get());
 }
 
 } // namespace

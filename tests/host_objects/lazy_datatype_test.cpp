@@ -28,6 +28,13 @@ const DataTypeRecord* Creator()
   return g_fail ? nullptr : &g_record._value;
 }
 
+// A creation that fails for want of memory, leaving that error current.
+const DataTypeRecord* OutOfMemoryCreator()
+{
+  (void)MakeError(HostError::OutOfMemory, YARBO_HERE);
+  return nullptr;
+}
+
 constexpr char kReport[] = "Error while initializing data type: net.yarbo.error.unregistereddatatype\n";
 
 TEST(LazyDataTypeTest, AFailedCreationReportsLeavesTheHolderEmptyAndTheNextCallRetries)
@@ -88,6 +95,26 @@ TEST(LazyDataTypeTest, ReleasingACountedRecordDropsOneReference)
   g_record._count = 2 * kCountUnit;
   DataTypeLibInterface::ReleaseDataType(&g_record._value);
   EXPECT_EQ(g_record._count, kCountUnit);
+}
+
+TEST(LazyDataTypeTest, AFailedCreationReportsTheErrorItLeftCurrent)
+{
+  LazyDataTypeHolder holder{nullptr, nullptr, OutOfMemoryCreator, false};
+  host::StartConsoleCapture();
+  DataTypeLibInterface::InitializeLazyDataType(holder, true);
+  EXPECT_EQ(host::StopConsoleCapture(), "Error while initializing data type: net.yarbo.error.outofmemory\n");
+  EXPECT_EQ(holder._type, nullptr);
+  EXPECT_TRUE(SystemInterface::GetCurrentError().Is(GetHostErrorClassId(HostError::OutOfMemory)));
+
+  // An error that was current before a creation that made none is not its cause.
+  const Error stale = MakeError(HostError::IllegalArgument, YARBO_HERE);
+  g_fail = true;
+  LazyDataTypeHolder plain{nullptr, nullptr, Creator, false};
+  host::StartConsoleCapture();
+  DataTypeLibInterface::InitializeLazyDataType(plain, true);
+  EXPECT_EQ(host::StopConsoleCapture(), kReport);
+  EXPECT_TRUE(SystemInterface::GetCurrentError().Is(GetHostErrorClassId(HostError::UnregisteredDataType)));
+  SystemInterface::SetCurrentError(Error());
 }
 
 } // namespace

@@ -405,6 +405,31 @@ TEST(RecordRoutinesDeathTest, ADeclarationInAnUndeclaredSourceFileStopsTheProgra
     "Record net.yarbo.orphan: its source file is not declared");
 }
 
+TEST(RecordRoutinesDeathTest, IdentifierConstantsOfAnUndeclaredSourceFileStopTheProgram)
+{
+  static SourceFileRecord file;
+  static constinit Id constants[] = {MakeId("GLSL"), MakeId("HLSL")};
+  Int before = 0;
+  (void)GetAtExitEntries(before);
+  EXPECT_DEATH(
+    {
+      SendOutputToErrors();
+      RegisterIdentifierConstantReleases(file, {&constants[0], &constants[1]});
+    },
+    "Record GLSL: its source file is not declared");
+
+  // Once the file is declared, the releases follow in the order given.
+  static ModuleRecord module;
+  DeclareTranslationUnit(file, module, "constants.cpp", 0);
+  RegisterIdentifierConstantReleases(file, {&constants[1], &constants[0]});
+  Int count = 0;
+  const AtExitEntry* entries = GetAtExitEntries(count);
+  ASSERT_EQ(count, before + 2);
+  EXPECT_EQ(entries[before]._function, &ReleaseIdentifierConstant);
+  EXPECT_EQ(entries[before]._subject, &constants[1]);
+  EXPECT_EQ(entries[before + 1]._subject, &constants[0]);
+}
+
 TEST(RecordRoutines, CallingTheInitializerBeforeTheHostStoredItReportsAndFails)
 {
   ExportRecord& exported = ThisModuleExport();

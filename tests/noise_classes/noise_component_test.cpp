@@ -290,6 +290,46 @@ TEST_F(NoiseComponentTest, ARefusedEntryTakesBackTheClassRegistryEntryAndTheClas
   EXPECT_EQ(host::GetLiveBlockCount(), live);
 }
 
+// The repository's path of a source file, as the compiler names it for this file.
+std::string SourcePath(std::string_view relative)
+{
+  const std::string_view self = __FILE__;
+  return std::string(self.substr(0, self.rfind("tests/noise_classes/"))) + std::string(relative);
+}
+
+TEST_F(NoiseComponentTest, ARefusedEntryLeavesAnotherClassesEntryUnderTheSameId)
+{
+  Registry* refusing = host::DefineRegistry(MakeId("net.yarbo.test.registry.uint32"),
+                                            DataTypeLibInterface::PrivateGetPrimaryDataTypeType(kUInt32TypeId));
+  ASSERT_NE(refusing, nullptr);
+  Registry* classes = RegistryInterface::FindRegistry(MakeId("net.yarbo.registry.classes"));
+  const DataType classReference = DataTypeLibInterface::GetClassReferenceType();
+  Result<ClassObject*> other = CreateTestClass(YARBO_HERE, kTestClassId);
+  ASSERT_TRUE(other.IsOk());
+  ASSERT_TRUE(RegistryInterface::InsertEntry(classes, kTestClassId, classReference, &other.GetValue()).IsOk());
+  const Int live = host::GetLiveBlockCount();
+  {
+    // The class registry cannot make an entry, so it keeps the other class's.
+    const std::string entries = SourcePath("host/registry/registry_entries.cpp");
+    TestEntry test;
+    host::SetAllocatorFaults({0, 0, entries.c_str(), 0});
+    Result<void> r = RegisterNoiseClass(test._entry, refusing, ClassReferenceHolder);
+    const Int failed = host::GetFailedAllocationCount();
+    host::ClearAllocatorFaults();
+    ASSERT_FALSE(r.IsOk());
+    EXPECT_GT(failed, 0) << "no allocation at " << entries;
+    EXPECT_EQ(SystemInterface::GetCurrentError().Get(), r.GetError().Get());
+    const void* held = ClassEntry(kTestClassId);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(*static_cast<ClassObject* const*>(held), other.GetValue());
+    EXPECT_EQ(test._entry._heldValue, nullptr);
+  }
+  SystemInterface::SetCurrentError(Error());
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
+  EXPECT_TRUE(RegistryInterface::EraseEntry(classes, kTestClassId).IsOk());
+  ReleaseClass(other.GetValue());
+}
+
 // Every allocation of a registration failing in turn: an error, nothing of the class left in
 // either registry, and after the unregistration of a registration that succeeded nothing leaked.
 TEST_F(NoiseComponentTest, RegistrationUnderAllocationFailuresLeavesNothingBehind)

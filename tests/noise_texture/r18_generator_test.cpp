@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "kd_r18_noise_generator.h"
@@ -110,6 +112,109 @@ TEST(R18GeneratorTest, SeedZeroPowerZeroIsTheOneEntryIdentity)
   EXPECT_NEAR(std::sqrt(gradient[0].x * gradient[0].x + gradient[0].y * gradient[0].y + gradient[0].z * gradient[0].z +
                         gradient[0].w * gradient[0].w),
               1.5, 1e-6);
+}
+
+// The generator as its definition reads, one step at a time and with the division.
+void SerialR18Tables(UInt32 seed, Int power, UInt16* perm, Vector4f32* gradients)
+{
+  const Int n = Int{1} << power;
+  UInt32 s = seed;
+  auto component = [&s] {
+    s = R18Step(s);
+    return static_cast<Float32>(1.0 - 2.0 * R18Unit(s));
+  };
+  for (Int i = 0; i < n; ++i)
+  {
+    perm[i] = static_cast<UInt16>(i);
+    Vector4f32 g;
+    g.x = component();
+    g.y = component();
+    g.z = component();
+    g.w = component();
+    const Float32 len = sqrtf(((g.x * g.x + g.y * g.y) + g.z * g.z) + g.w * g.w) / 1.5f;
+    if (len > 0.0f)
+    {
+      const Float32 scale = 1.0f / len;
+      g = {g.x * scale, g.y * scale, g.z * scale, g.w * scale};
+    }
+    gradients[i] = g;
+  }
+  for (Int idx = n - 1; idx >= 1; --idx)
+  {
+    s = R18Step(s);
+    const Int j = static_cast<Int32>(R18Unit(s) * static_cast<Float64>(n)) & 0xffff;
+    std::swap(perm[idx], perm[j]);
+  }
+}
+
+TEST(R18GeneratorTest, TablesAgreeBitForBitWithTheSerialDefinition)
+{
+  for (const UInt32 seed : {0u, 3u, 12345u, 0x7fffffffu, 0x80000000u, 0xfffffdcau, 0xffffffffu})
+    for (Int power = 0; power <= kMaxR18TablePower; ++power)
+    {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " power " << power);
+      const auto n = static_cast<size_t>(Int{1} << power);
+      std::vector<UInt16> perm(n), expectedPerm(n);
+      std::vector<Vector4f32> gradients(n), expectedGradients(n);
+      BuildR18Tables(seed, power, perm.data(), gradients.data());
+      SerialR18Tables(seed, power, expectedPerm.data(), expectedGradients.data());
+      ASSERT_EQ(perm, expectedPerm);
+      ASSERT_EQ(std::memcmp(gradients.data(), expectedGradients.data(), n * sizeof(Vector4f32)), 0);
+
+      std::vector<Float32> random(n);
+      BuildR18RandomTable(seed, static_cast<Int>(n), random.data());
+      UInt32 state = seed + kR18RandomSeedOffset;
+      for (size_t k = 0; k < n; ++k)
+      {
+        const Float32 expected = NextR18RandomValue(state);
+        ASSERT_EQ(std::memcmp(&random[k], &expected, sizeof(Float32)), 0) << k;
+      }
+    }
+  // Counts that are no multiple of four.
+  for (const Int count : {1, 2, 3, 5, 7})
+  {
+    std::vector<Float32> random(static_cast<size_t>(count));
+    BuildR18RandomTable(77, count, random.data());
+    UInt32 state = 77 + kR18RandomSeedOffset;
+    for (const Float32 value : random)
+      EXPECT_EQ(value, NextR18RandomValue(state));
+  }
+}
+
+// Every value derived from a state is the same through the product as through the division.
+TEST(R18GeneratorTest, TheProductUnitGivesTheDivisionsValuesForEveryState)
+{
+#ifdef YARBO_SANITIZED
+  constexpr UInt32 kStride = 97; // a sample: the sanitizer builds run the arithmetic unoptimised
+#else
+  constexpr UInt32 kStride = 1;
+#endif
+  constexpr unsigned kThreads = 8;
+  std::vector<UInt> mismatches(kThreads);
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &mismatches] {
+      for (UInt s = t * kStride; s < (UInt{1} << 31); s += kThreads * kStride)
+      {
+        const auto state = static_cast<UInt32>(s);
+        const Float64 exact = R18Unit(state);
+        const Float64 product = R18UnitByProduct(state);
+        if (exact == product)
+          continue;
+        const Float32 components[2] = {static_cast<Float32>(1.0 - 2.0 * exact),
+                                       static_cast<Float32>(1.0 - 2.0 * product)};
+        const Float32 randoms[2] = {static_cast<Float32>(2.0 * exact - 1.0), static_cast<Float32>(2.0 * product - 1.0)};
+        // The largest table decides: a smaller power's index is this one shifted right.
+        const Bool sameIndex = static_cast<Int32>(exact * 65536.0) == static_cast<Int32>(product * 65536.0);
+        if (std::memcmp(&components[0], &components[1], sizeof(Float32)) != 0 ||
+            std::memcmp(&randoms[0], &randoms[1], sizeof(Float32)) != 0 || !sameIndex)
+          ++mismatches[t];
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  for (unsigned t = 0; t < kThreads; ++t)
+    EXPECT_EQ(mismatches[t], 0u) << "thread " << t;
 }
 
 } // namespace

@@ -83,12 +83,16 @@ Result<void> RegisterClassEntry(RegistryEntryDefinition& entry, Registry* regist
   }
   HoldClass(entry, type, created.GetValue());
 
-  (void)RegistryInterface::InsertEntry(ClassRegistry(), entry._id, type, &entry._heldValue);
+  // Only an entry this registration made is taken back: when the class registry refused it,
+  // for instance because another class holds the identifier, that class's entry stays.
+  const Bool inClassRegistry =
+    RegistryInterface::InsertEntry(ClassRegistry(), entry._id, type, &entry._heldValue).IsOk();
   Result<void> entered = RegistryInterface::InsertEntry(registry, entry._key, type, &entry._heldValue);
   if (!entered.IsOk())
   {
     const Error error = entered.GetError();
-    (void)RegistryInterface::EraseEntry(ClassRegistry(), entry._id);
+    if (inClassRegistry)
+      (void)RegistryInterface::EraseEntry(ClassRegistry(), entry._id);
     DropHeldValue(entry);
     ReleaseKey(entry);
     // The erase may have replaced the thread's current error; the refusal is the one that counts.

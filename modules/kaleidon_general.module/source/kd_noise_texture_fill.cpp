@@ -51,6 +51,8 @@ NoiseTextureFill::~NoiseTextureFill()
   _fbmTable.Reset();
   _perm.Reset();
   _gradients.Reset();
+  _random.Reset();
+  _permutationPairs.Reset();
   ReleaseNoise(_noise);
 }
 
@@ -93,7 +95,7 @@ Result<void> NoiseTextureFill::CheckFbmTable(Int slot) const
   return CheckRow(slot >> 2, _width);
 }
 
-Result<void> NoiseTextureFill::Begin()
+Result<void> NoiseTextureFill::Begin(Int largestPower)
 {
   _noise = NoiseInterface::Alloc(YARBO_HERE);
   if (!_noise)
@@ -104,12 +106,25 @@ Result<void> NoiseTextureFill::Begin()
   if (Result<void> r = NoiseInterface::GetFbmTable(_noise, _fbm, _fbmTable); !r.IsOk())
     return r;
   _invWidth = 1.0f / static_cast<Float32>(_width);
+  if (!_compatibilityMode)
+    return Ok();
+  if (largestPower >= 0)
+  {
+    const Int n = Int{1} << largestPower;
+    if (!_perm.Resize(n, YARBO_HERE) || !_gradients.Resize(n, YARBO_HERE) || !_random.Resize(n, YARBO_HERE) ||
+        !_permutationPairs.Resize(n, YARBO_HERE))
+      return MakeError(HostError::OutOfMemory, YARBO_HERE);
+  }
+  WriteRowZero();
   return Ok();
 }
 
 Result<void> NoiseTextureFill::AddLayer(UInt32 seed, Int permutationTablePower)
 {
-  return _compatibilityMode ? AddR18Layer(seed, permutationTablePower) : AddHostLayer(seed, permutationTablePower);
+  if (!_compatibilityMode)
+    return AddHostLayer(seed, permutationTablePower);
+  AddR18Layer(seed, permutationTablePower);
+  return Ok();
 }
 
 Result<void> NoiseTextureFill::AddHostLayer(UInt32 seed, Int permutationTablePower)
@@ -129,7 +144,7 @@ Result<void> NoiseTextureFill::AddHostLayer(UInt32 seed, Int permutationTablePow
   const Vector4f32* random = NoiseInterface::GetRandomTable(_noise);
   for (Int first = 0; first < _width; first += n)
   {
-    WritePermutationTile(row, first, perm, n);
+    WritePermutationTile(RowStart(row), first, perm, n);
     for (const Bool firstTable : {true, false})
     {
       if (Result<void> r = NoiseInterface::GetGradientTable(_noise, firstTable, _gradients); !r.IsOk())
@@ -137,116 +152,127 @@ Result<void> NoiseTextureFill::AddHostLayer(UInt32 seed, Int permutationTablePow
       if (_gradients.GetCount() < n)
         return IllegalArgument(Format("host gradient table holds @ entries, fewer than @",
                                       {FormatArg(_gradients.GetCount()), FormatArg(n)}));
-      WriteVectorTile(firstTable ? row + 1 : row + 2, first, _gradients.GetData(), n);
+      WriteVectorTile(RowStart(firstTable ? row + 1 : row + 2), first, _gradients.GetData(), n);
     }
-    WriteVectorTile(row + 3, first, random, n);
+    WriteVectorTile(RowStart(row + 3), first, random, n);
   }
   ++_layerCount;
   return Ok();
 }
 
-Result<void> NoiseTextureFill::AddR18Layer(UInt32 seed, Int permutationTablePower)
+void NoiseTextureFill::AddR18Layer(UInt32 seed, Int permutationTablePower)
 {
   const Int n = Int{1} << permutationTablePower;
-  if (!_perm.Resize(n, YARBO_HERE) || !_gradients.Resize(n, YARBO_HERE))
-    return MakeError(HostError::OutOfMemory, YARBO_HERE);
   BuildR18Tables(seed, permutationTablePower, _perm.GetData(), _gradients.GetData());
+  // The random state restarts at seed + 565 in every tile, so every tile holds the same values.
+  BuildR18RandomTable(seed, n, _random.GetData());
+  // Each texel's permutation pair is made once, not once per tile.
+  const UInt16* const perm = _perm.GetData();
+  UInt* const pairs = _permutationPairs.GetData();
+  for (Int k = 0; k < n; ++k)
+    pairs[k] = PermutationPair(perm[k], perm[(k + 1) & (n - 1)]);
   const Int row = 4 * _layerCount;
-  for (Int first = 0; first < _width; first += n)
-  {
-    WritePermutationTile(row, first, _perm.GetData(), n);
-    WriteVectorTile(row + 1, first, _gradients.GetData(), n);
-    WriteVectorTile(row + 2, first, _gradients.GetData(), n);
-  }
-  WriteR18RandomRow(row + 3, seed, n);
+  WriteChannelRow(row, 0, pairs, n);
+  WriteVectorRow(row + 1, _gradients.GetData(), n);
+  WriteVectorRow(row + 2, _gradients.GetData(), n);
+  WriteChannelRow(row + 3, 0, _random.GetData(), n);
   ++_layerCount;
-  return Ok();
 }
 
-void NoiseTextureFill::WriteR18RandomRow(Int row, UInt32 seed, Int n)
+UInt NoiseTextureFill::PermutationPair(UInt16 entry, UInt16 next) const
 {
-  // The random state restarts at seed + 565 in every tile, so every tile holds the same
-  // values: each chunk of them is made once and written to all tiles.
-  constexpr Int kChunk = 256;
-  Float32 chunk[kChunk];
-  UInt32 state = seed + kR18RandomSeedOffset;
-  for (Int start = 0; start < n; start += kChunk)
-  {
-    const Int count = n - start < kChunk ? n - start : kChunk;
-    for (Int k = 0; k < count; ++k)
-      chunk[k] = NextR18RandomValue(state);
-    for (Int first = 0; first < _width; first += n)
-      for (Int k = 0; k < count; ++k)
-        PutFloat32(row, first + start + k, 0, chunk[k]);
-  }
-}
-
-void NoiseTextureFill::WritePermutationTile(Int row, Int firstTexel, const UInt16* perm, Int n)
-{
-  const Int mask = n - 1;
-  char* texel = _texels + row * _rowPitch + firstTexel * kTexelBytes;
+  UInt pair;
   if (_integerEntries)
   {
-    for (Int k = 0; k < n; ++k, texel += kTexelBytes)
-    {
-      const UInt32 pair[2] = {perm[k], perm[(k + 1) & mask]};
-      std::memcpy(texel, pair, sizeof(pair));
-    }
-    return;
+    const UInt32 entries[2] = {entry, next};
+    std::memcpy(&pair, entries, sizeof(pair));
   }
+  else
+  {
+    const Float32 entries[2] = {static_cast<Float32>(entry) * _invWidth, static_cast<Float32>(next) * _invWidth};
+    std::memcpy(&pair, entries, sizeof(pair));
+  }
+  return pair;
+}
+
+char* NoiseTextureFill::RowStart(Int row) const
+{
+  return _texels + row * _rowPitch;
+}
+
+void NoiseTextureFill::WritePermutationTile(char* rowStart, Int firstTexel, const UInt16* perm, Int n)
+{
+  const Int mask = n - 1;
+  char* texel = rowStart + firstTexel * kTexelBytes;
   for (Int k = 0; k < n; ++k, texel += kTexelBytes)
   {
-    const Float32 pair[2] = {static_cast<Float32>(perm[k]) * _invWidth,
-                             static_cast<Float32>(perm[(k + 1) & mask]) * _invWidth};
-    std::memcpy(texel, pair, sizeof(pair));
+    const UInt pair = PermutationPair(perm[k], perm[(k + 1) & mask]);
+    std::memcpy(texel, &pair, sizeof(pair));
   }
 }
 
-void NoiseTextureFill::WriteVectorTile(Int row, Int firstTexel, const Vector4f32* vectors, Int n)
+void NoiseTextureFill::WriteVectorRow(Int row, const Vector4f32* vectors, Int n)
 {
-  std::memcpy(_texels + row * _rowPitch + firstTexel * kTexelBytes, vectors, static_cast<size_t>(n * kTexelBytes));
+  char* const start = RowStart(row);
+  for (Int first = 0; first < _width; first += n)
+    WriteVectorTile(start, first, vectors, n);
+}
+
+void NoiseTextureFill::WriteVectorTile(char* rowStart, Int firstTexel, const Vector4f32* vectors, Int n)
+{
+  std::memcpy(rowStart + firstTexel * kTexelBytes, vectors, static_cast<size_t>(n * kTexelBytes));
+}
+
+template <typename Entry> void NoiseTextureFill::WriteChannelRow(Int row, Int channel, const Entry* entries, Int n)
+{
+  char* const start = RowStart(row) + channel * 4;
+  for (Int first = 0; first < _width; first += n)
+  {
+    char* texel = start + first * kTexelBytes;
+    for (Int k = 0; k < n; ++k, texel += kTexelBytes)
+      std::memcpy(texel, &entries[k], sizeof(Entry));
+  }
+}
+
+void NoiseTextureFill::FinishRowZero()
+{
+  if (!_compatibilityMode)
+    WriteRowZero();
 }
 
 void NoiseTextureFill::WriteRowZero()
 {
   const Int tableLength = _fbmTable.GetCount() < _width ? _fbmTable.GetCount() : _width;
+  char* const start = RowStart(0);
+  const Float32* const table = _fbmTable.GetData();
   for (Int i = 0; i < _width; ++i)
-    PutFloat32(0, i, 2, i < tableLength ? _fbmTable[i] : 0.0f);
+    PutChannel(start, i, 2, i < tableLength ? table[i] : 0.0f);
   for (Int i = 0; i < kCellPermutationLength; ++i)
-    PutUInt32(0, i, 3, CellPermutationTable[i]);
+    PutChannel(start, i, 3, UInt32{CellPermutationTable[i]});
 }
 
 void NoiseTextureFill::AddFbmTable(Float32 lacunarity, Float32 fractalIncrement, Int slot)
 {
-  const Int row = slot >> 2;
+  char* const start = RowStart(slot >> 2);
   const Int channel = slot & 3;
-  PutFloat32(row, 0, channel, lacunarity);
+  const Int width = _width;
+  PutChannel(start, 0, channel, lacunarity);
   Float32 f = 1.0f;
-  for (Int i = 1; i < _width; ++i)
+  for (Int i = 1; i < width; ++i)
   {
     const Float32 weight = powf(f, -fractalIncrement);
-    PutFloat32(row, i, channel, weight);
+    PutChannel(start, i, channel, weight);
     const Float32 next = f * lacunarity;
     // Once f no longer changes (it overflowed to infinity, or the lacunarity is 1) every later
     // weight is this one.
     if (std::bit_cast<UInt32>(next) == std::bit_cast<UInt32>(f))
     {
-      for (++i; i < _width; ++i)
-        PutFloat32(row, i, channel, weight);
+      for (++i; i < width; ++i)
+        PutChannel(start, i, channel, weight);
       return;
     }
     f = next;
   }
-}
-
-void NoiseTextureFill::PutUInt32(Int row, Int texel, Int channel, UInt32 value)
-{
-  std::memcpy(_texels + row * _rowPitch + texel * kTexelBytes + channel * 4, &value, sizeof(value));
-}
-
-void NoiseTextureFill::PutFloat32(Int row, Int texel, Int channel, Float32 value)
-{
-  std::memcpy(_texels + row * _rowPitch + texel * kTexelBytes + channel * 4, &value, sizeof(value));
 }
 
 } // namespace yarbo

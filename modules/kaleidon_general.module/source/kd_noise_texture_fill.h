@@ -20,6 +20,8 @@
 // gradient row. Rows written before stay, as after any error of the host.
 #pragma once
 
+#include <cstring>
+
 #include "yarbo/base.h"
 #include "yarbo/basearray.h"
 #include "yarbo/noise_interface.h"
@@ -40,24 +42,41 @@ public:
   Result<void> CheckLayer(Int layerIndex, Int permutationTablePower) const;
   Result<void> CheckFbmTable(Int slot) const;
 
-  // Steps 1 to 4: the noise object, its fbm record and the built-in fbm table.
-  Result<void> Begin();
+  // Steps 1 to 4: the noise object, its fbm record and the built-in fbm table. For
+  // `r18_compatibility` also the table arrays for the largest power of its layers (-1: none),
+  // so that no later step can fail, and then steps 6 and 7 at once: row 0 is written first, so
+  // that layer 0 finds its lines in the cache.
+  Result<void> Begin(Int largestPower);
   // Step 5 for one layer, into the next free group of four rows.
   Result<void> AddLayer(UInt32 seed, Int permutationTablePower);
-  // Steps 6 and 7: row 0 channels z (built-in fbm table) and w (cell permutation).
-  void WriteRowZero();
+  // Steps 6 and 7 (unless `Begin` has made them): row 0 channels z (built-in fbm table) and w
+  // (cell permutation).
+  void FinishRowZero();
   // Step 8 for one fbm table.
   void AddFbmTable(Float32 lacunarity, Float32 fractalIncrement, Int slot);
 
 private:
   Result<void> CheckRow(Int row, Int texelCount) const;
   Result<void> AddHostLayer(UInt32 seed, Int permutationTablePower);
-  Result<void> AddR18Layer(UInt32 seed, Int permutationTablePower);
-  void WriteR18RandomRow(Int row, UInt32 seed, Int n);
-  void WritePermutationTile(Int row, Int firstTexel, const UInt16* perm, Int n);
-  void WriteVectorTile(Int row, Int firstTexel, const Vector4f32* vectors, Int n);
-  void PutUInt32(Int row, Int texel, Int channel, UInt32 value);
-  void PutFloat32(Int row, Int texel, Int channel, Float32 value);
+  void AddR18Layer(UInt32 seed, Int permutationTablePower);
+  void WriteRowZero();
+  char* RowStart(Int row) const;
+  // The x and y channels of a texel whose permutation entry is `entry`, followed by `next`.
+  UInt PermutationPair(UInt16 entry, UInt16 next) const;
+  // Whole rows in tiles of n texels: whole texels, or entries from channel `channel` on.
+  void WriteVectorRow(Int row, const Vector4f32* vectors, Int n);
+  template <typename Entry> void WriteChannelRow(Int row, Int channel, const Entry* entries, Int n);
+  void WritePermutationTile(char* rowStart, Int firstTexel, const UInt16* perm, Int n);
+  static void WriteVectorTile(char* rowStart, Int firstTexel, const Vector4f32* vectors, Int n);
+  // Channel `channel` of texel `texel` of the row at `rowStart`.
+  static void PutChannel(char* rowStart, Int texel, Int channel, UInt32 value)
+  {
+    std::memcpy(rowStart + texel * 16 + channel * 4, &value, sizeof(value));
+  }
+  static void PutChannel(char* rowStart, Int texel, Int channel, Float32 value)
+  {
+    std::memcpy(rowStart + texel * 16 + channel * 4, &value, sizeof(value));
+  }
 
   const Bool _compatibilityMode;
   const Int _width;
@@ -71,6 +90,8 @@ private:
   BaseArray<Float32> _fbmTable;
   BaseArray<UInt16> _perm;
   BaseArray<Vector4f32> _gradients;
+  BaseArray<Float32> _random;
+  BaseArray<UInt> _permutationPairs;
 };
 
 // Layers and FbmTables: ranges (begin/end) of entries with the members of `NoiseLayerEntry`
@@ -83,18 +104,22 @@ Result<void> FillNoiseTexture(Bool compatibilityMode, Int width, UInt32 noiseDat
   if (Result<void> r = fill.CheckFrame(); !r.IsOk())
     return r;
   Int layerIndex = 0;
+  Int largestPower = -1;
   for (const auto& layer : layers)
+  {
     if (Result<void> r = fill.CheckLayer(layerIndex++, layer._permutationTablePower); !r.IsOk())
       return r;
+    largestPower = layer._permutationTablePower > largestPower ? layer._permutationTablePower : largestPower;
+  }
   for (const auto& table : fbmTables)
     if (Result<void> r = fill.CheckFbmTable(table._slot); !r.IsOk())
       return r;
-  if (Result<void> r = fill.Begin(); !r.IsOk())
+  if (Result<void> r = fill.Begin(largestPower); !r.IsOk())
     return r;
   for (const auto& layer : layers)
     if (Result<void> r = fill.AddLayer(layer._seed, layer._permutationTablePower); !r.IsOk())
       return r;
-  fill.WriteRowZero();
+  fill.FinishRowZero();
   for (const auto& table : fbmTables)
     fill.AddFbmTable(table._lacunarity, table._fractalIncrement, table._slot);
   return Ok();

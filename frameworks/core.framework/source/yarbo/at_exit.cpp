@@ -71,11 +71,4 @@ void ReleaseIdentifierConstant(void* id)
   ReleaseId(*static_cast<Id*>(id));
 }
 
-Bool RegisterIdentifierConstantReleases(std::initializer_list<Id*> constants)
-{
-  for (Id* constant : constants)
-    RegisterAtExit(ReleaseIdentifierConstant, constant);
-  return true;
-}
-
 } // namespace yarbo

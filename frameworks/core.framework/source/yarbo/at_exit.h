@@ -42,9 +42,6 @@ void ReleaseStaticId(void* id);
 // kept apart so that a binary's identifier constants can be told from its other identifiers.
 void ReleaseIdentifierConstant(void* id);
 
-// Registers `ReleaseIdentifierConstant` for each constant, in the order given.
-Bool RegisterIdentifierConstantReleases(std::initializer_list<Id*> constants);
-
 // The release of a static array of `N` identifiers, each as `ReleaseStaticId`.
 template <Int N> void ReleaseStaticIds(void* ids)
 {

@@ -111,4 +111,11 @@ Error GetUnresolvedError()
   return Error(ObjectRef::Share(&g_unresolvedError._value._header));
 }
 
+Error MakeUnresolvedError(const SourceLocation& caller)
+{
+  if (!IsHostSlotResolved(SystemInterface::kId, &g_SystemInterface.CreateError))
+    return GetUnresolvedError();
+  return MakeError(HostError::Unresolved, caller);
+}
+
 } // namespace yarbo

@@ -8,20 +8,29 @@
 // wrappers `FooInterface::Bar(a, b)`. The instance lives in the core glue of each binary: in
 // a module the loader fills it at activation; the host runtime fills its own at start-up. A
 // slot that nobody filled keeps a stub that prints "Method invocation of unresolvable
-// interface " with the method's name, reports "Stop" and returns the neutral result
-// (`net.yarbo.error.unresolved` for a `Result`).
+// interface " with the method's name, reports "Stop" and returns the neutral result: for a
+// `Result` a `net.yarbo.error.unresolved` error located at the wrapper's caller.
 #pragma once
 
 #include "yarbo/base.h"
 #include "yarbo/id.h"
+#include "yarbo/unresolved.h"
 
 namespace yarbo {
 
+// The parameters of a call wrapper: the method's own, then the caller's location, which a
+// call through an unfilled slot gives to its error.
+#define YARBO_PARAMS_WITH_CALLER(...)                                                                                  \
+  (__VA_ARGS__ __VA_OPT__(, )::yarbo::SourceLocation caller = {__builtin_FILE(), __builtin_LINE(), 0})
+
 #define YARBO_INTERFACE_SLOT(R, name, params, args) R(*name) params;
 #define YARBO_INTERFACE_CALL(R, name, params, args)                                                                    \
-  static R name params                                                                                                 \
+  static R name YARBO_PARAMS_WITH_CALLER params                                                                        \
   {                                                                                                                    \
-    return Table().name args;                                                                                          \
+    auto* const slot = Table().name;                                                                                   \
+    if (slot == Stubs().name) [[unlikely]]                                                                             \
+      return ::yarbo::UnresolvedCall<R>(kName, #name, caller);                                                         \
+    return slot args;                                                                                                  \
   }
 #define YARBO_INTERFACE_METHOD_NAME(R, name, params, args) #name,
 
@@ -31,6 +40,7 @@ namespace yarbo {
     METHODS(YARBO_INTERFACE_SLOT)                                                                                      \
   };                                                                                                                   \
   extern Name##Table g_##Name;                                                                                         \
+  extern const Name##Table g_##Name##Stubs;                                                                            \
   struct Name                                                                                                          \
   {                                                                                                                    \
     static constexpr Id kId = MakeId(IdText);                                                                          \
@@ -38,6 +48,7 @@ namespace yarbo {
     static constexpr Int kSlotCount = sizeof(Name##Table) / sizeof(void*);                                             \
     static constexpr const char* kMethodNames[] = {METHODS(YARBO_INTERFACE_METHOD_NAME)};                              \
     static Name##Table& Table() { return g_##Name; }                                                                   \
+    static const Name##Table& Stubs() { return g_##Name##Stubs; }                                                      \
     METHODS(YARBO_INTERFACE_CALL)                                                                                      \
   };
 
@@ -61,12 +72,9 @@ struct HostInterfaceReference
 // The binary's interface uses, newest first.
 HostInterfaceReference* GetHostInterfaceReferences();
 
-// Prints the unresolved-interface line and the "Stop" report, then gives the neutral result
-// of `R`: the `net.yarbo.error.unresolved` error for a `Result`, null, false or zero otherwise.
-template <typename R> R UnresolvedCall(const char* interfaceName, const char* methodName);
-
+// A stub is reached only by calls that bypass the wrappers; its error is located at the stub.
 #define YARBO_INTERFACE_STUB(R, name, params, args)                                                                    \
-  [](auto...) -> R { return ::yarbo::UnresolvedCall<R>(Iface::kName, #name); },
+  [](auto...) -> R { return ::yarbo::UnresolvedCall<R>(Iface::kName, #name, YARBO_HERE); },
 
 // In exactly one glue source file of a binary: the table instance, constant-initialised with
 // stubs, and its interface-use record.
@@ -76,9 +84,9 @@ template <typename R> R UnresolvedCall(const char* interfaceName, const char* me
     return Name##Table{METHODS(YARBO_INTERFACE_STUB)};                                                                 \
   }                                                                                                                    \
   constinit Name##Table g_##Name = Make##Name##Stubs<Name>();                                                          \
-  static constexpr Name##Table kUnresolved##Name = Make##Name##Stubs<Name>();                                          \
+  constinit const Name##Table g_##Name##Stubs = Make##Name##Stubs<Name>();                                             \
   static ::yarbo::HostInterfaceReference s_##Name##Reference(                                                          \
-    Name::kId, Name::kName, reinterpret_cast<void**>(&g_##Name), reinterpret_cast<void* const*>(&kUnresolved##Name),   \
+    Name::kId, Name::kName, reinterpret_cast<void**>(&g_##Name), reinterpret_cast<void* const*>(&g_##Name##Stubs),     \
     Name::kMethodNames, Name::kSlotCount);
 
 } // namespace yarbo

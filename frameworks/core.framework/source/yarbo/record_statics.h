@@ -13,12 +13,17 @@
 #include "yarbo/records.h"
 
 // The first static of a source file: `s_sourceFile`, declared into `module` with the path it
-// passes (`__FILE__` for the full path, or a bare name) and its flags. Expands at file scope.
+// passes (`__FILE__` for the full path, or a bare name) and its flags; then the statics of the
+// family headers included before it are started. Expands at file scope, after the includes.
 #define YARBO_SOURCE_FILE_RECORD(module, path, flags)                                                                  \
   namespace {                                                                                                          \
   ::yarbo::SourceFileRecord s_sourceFile;                                                                              \
   [[maybe_unused]] const ::yarbo::Bool s_sourceFileDeclared =                                                          \
-    (::yarbo::DeclareTranslationUnit(s_sourceFile, module, path, flags), true);                                        \
+    (::yarbo::DeclareTranslationUnit(s_sourceFile, module, path, flags),                                               \
+     ::yarbo::FamilyHeaderStatics<::yarbo::FAMILY_STATICS_SHADING_AND_NOISE_IDS>::Start(s_sourceFile),                 \
+     ::yarbo::FamilyHeaderStatics<::yarbo::FAMILY_STATICS_LIGHT_AND_POSTEFFECT_IDS>::Start(s_sourceFile),              \
+     ::yarbo::FamilyHeaderStatics<::yarbo::FAMILY_STATICS_ILLUMINATION_AND_STEREO_IDS>::Start(s_sourceFile),           \
+     ::yarbo::FamilyHeaderStatics<::yarbo::FAMILY_STATICS_UNSET_VALUES>::Start(s_sourceFile), true);                   \
   }
 
 namespace yarbo {

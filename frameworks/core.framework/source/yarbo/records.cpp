@@ -115,6 +115,15 @@ void DeclareTranslationUnit(SourceFileRecord& file, ModuleRecord& module, const 
   module._sourceFiles = &file;
 }
 
+void RegisterIdentifierConstantReleases(SourceFileRecord& file, std::initializer_list<Id*> constants)
+{
+  if (constants.size() == 0)
+    return;
+  DeclaredFile(file, **constants.begin());
+  for (Id* constant : constants)
+    RegisterAtExit(ReleaseIdentifierConstant, constant);
+}
+
 void SetModuleDependencies(ModuleRecord& module, const Id* dependencies, Int count)
 {
   if (module._dependencies != nullptr || module._dependencyCount != 0)

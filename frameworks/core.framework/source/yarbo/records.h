@@ -7,6 +7,8 @@
 // the record routines below during static initialisation; afterwards only value slots change.
 #pragma once
 
+#include <initializer_list>
+
 #include "yarbo/base.h"
 #include "yarbo/id.h"
 
@@ -154,6 +156,29 @@ void DeclareHeaderUses(HeaderUseRecord (&uses)[N], const RecordHead* const (&dec
 void DeclareHeaderUseOnce(HeaderUseRecord& use, const RecordHead& declaration, SourceFileRecord& file,
                           const char* header);
 void RegisterLazyInitializer(ModuleRecord& module, LazyDataTypeHolder& holder);
+
+// Registers the release at unload of identifier constants that `file` holds, in the order
+// given. Stops the program when `file` is not declared yet: a file's own record comes first.
+void RegisterIdentifierConstantReleases(SourceFileRecord& file, std::initializer_list<Id*> constants);
+
+// The statics that a family header gives every file including it (identifier constants whose
+// releases are registered, constant groups that are set), by header: the header specialises
+// its index, and the file's record (`YARBO_SOURCE_FILE_RECORD`, which follows the file's
+// includes) starts them right after it is declared. Headers a file does not include start
+// nothing.
+enum FamilyHeaderStaticsIndex : int
+{
+  FAMILY_STATICS_SHADING_AND_NOISE_IDS,
+  FAMILY_STATICS_LIGHT_AND_POSTEFFECT_IDS,
+  FAMILY_STATICS_ILLUMINATION_AND_STEREO_IDS,
+  FAMILY_STATICS_UNSET_VALUES,
+};
+namespace {
+template <int Index> struct FamilyHeaderStatics
+{
+  static void Start(SourceFileRecord&) {}
+};
+} // namespace
 
 // Runs `function` at unload, after the host's release callbacks; last registered first.
 void RegisterAtExit(void (*function)());

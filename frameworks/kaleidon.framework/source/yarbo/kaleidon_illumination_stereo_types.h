@@ -1,7 +1,10 @@
 // Kaleidon family types: the identifier constants of illumination models and stereo modes
 // (statics of this header, like those of the headers it includes), and a constant of six
-// words that comes with them and that the module never reads.
+// words that comes with them and that the module never reads, kept in the binary and set
+// when the file's record starts its family-header statics.
 #pragma once
+
+#include <cstdint>
 
 #include "yarbo/kaleidon_light_posteffect_types.h"
 
@@ -16,15 +19,26 @@ namespace yarbo {
 [[maybe_unused]] static constinit Id KALEIDON_STEREOMODE_INTERLACED = MakeId("interlaced");
 [[maybe_unused]] static constinit Id KALEIDON_STEREOMODE_SHUTTER = MakeId("shutter");
 
-[[maybe_unused]] static const Bool s_illuminationAndStereoIdsReleased = RegisterIdentifierConstantReleases({
-  &KALEIDON_ILLUMINATIONMODEL_PHONG,
-  &KALEIDON_ILLUMINATIONMODEL_AMBIENT,
-  &KALEIDON_STEREOMODE_SIDEBYSIDE,
-  &KALEIDON_STEREOMODE_ANAGLYPH,
-  &KALEIDON_STEREOMODE_INTERLACED,
-  &KALEIDON_STEREOMODE_SHUTTER,
-});
+[[gnu::used]] static std::int64_t s_unsetSixWords[6];
 
-[[maybe_unused]] static const std::int64_t s_unsetSixWords[6] = {-1, -1, -1, -1, -1, -1};
+// The releases of this file's copies, registered by its source-file record, and the six words.
+namespace {
+template <> struct FamilyHeaderStatics<FAMILY_STATICS_ILLUMINATION_AND_STEREO_IDS>
+{
+  static void Start(SourceFileRecord& file)
+  {
+    RegisterIdentifierConstantReleases(file, {
+                                               &KALEIDON_ILLUMINATIONMODEL_PHONG,
+                                               &KALEIDON_ILLUMINATIONMODEL_AMBIENT,
+                                               &KALEIDON_STEREOMODE_SIDEBYSIDE,
+                                               &KALEIDON_STEREOMODE_ANAGLYPH,
+                                               &KALEIDON_STEREOMODE_INTERLACED,
+                                               &KALEIDON_STEREOMODE_SHUTTER,
+                                             });
+    for (std::int64_t& word : s_unsetSixWords)
+      word = -1;
+  }
+};
+} // namespace
 
 } // namespace yarbo

@@ -31,30 +31,39 @@ namespace yarbo {
 [[maybe_unused]] static constinit Id KALEIDON_POSTEFFECTTYPE_VPZINTOREL = MakeId("vpzintorel");
 [[maybe_unused]] static constinit Id KALEIDON_POSTEFFECTTYPE_COPYTOIMAGEREF = MakeId("copytoimageref");
 
-[[maybe_unused]] static const Bool s_lightAndPostEffectIdsReleased = RegisterIdentifierConstantReleases({
-  &KALEIDON_LIGHTTYPE_OMNI,
-  &KALEIDON_LIGHTTYPE_SPOT,
-  &KALEIDON_LIGHTTYPE_SPOTRECT,
-  &KALEIDON_LIGHTTYPE_DISTANT,
-  &KALEIDON_LIGHTTYPE_PARALLEL,
-  &KALEIDON_LIGHTTYPE_PARSPOT,
-  &KALEIDON_LIGHTTYPE_PARSPOTRECT,
-  &KALEIDON_LIGHTTYPE_AMBIENT,
-  &KALEIDON_LIGHTTYPE_AREA,
-  &KALEIDON_LIGHTTYPE_IES,
-  &KALEIDON_LIGHTTYPE_GI,
-  &KALEIDON_POSTEFFECTTYPE_MOSAIC,
-  &KALEIDON_POSTEFFECTTYPE_INVERT,
-  &KALEIDON_POSTEFFECTTYPE_FOG,
-  &KALEIDON_POSTEFFECTTYPE_CEL,
-  &KALEIDON_POSTEFFECTTYPE_DOF,
-  &KALEIDON_POSTEFFECTTYPE_DITHER,
-  &KALEIDON_POSTEFFECTTYPE_BITMAPOVERLAY,
-  &KALEIDON_POSTEFFECTTYPE_WHITEBALANCE,
-  &KALEIDON_POSTEFFECTTYPE_COLORCONVERSION_SRGB,
-  &KALEIDON_POSTEFFECTTYPE_COLORCONVERSION_PROFILE,
-  &KALEIDON_POSTEFFECTTYPE_VPZINTOREL,
-  &KALEIDON_POSTEFFECTTYPE_COPYTOIMAGEREF,
-});
+// The releases of this file's copies, registered by its source-file record.
+namespace {
+template <> struct FamilyHeaderStatics<FAMILY_STATICS_LIGHT_AND_POSTEFFECT_IDS>
+{
+  static void Start(SourceFileRecord& file)
+  {
+    RegisterIdentifierConstantReleases(file, {
+                                               &KALEIDON_LIGHTTYPE_OMNI,
+                                               &KALEIDON_LIGHTTYPE_SPOT,
+                                               &KALEIDON_LIGHTTYPE_SPOTRECT,
+                                               &KALEIDON_LIGHTTYPE_DISTANT,
+                                               &KALEIDON_LIGHTTYPE_PARALLEL,
+                                               &KALEIDON_LIGHTTYPE_PARSPOT,
+                                               &KALEIDON_LIGHTTYPE_PARSPOTRECT,
+                                               &KALEIDON_LIGHTTYPE_AMBIENT,
+                                               &KALEIDON_LIGHTTYPE_AREA,
+                                               &KALEIDON_LIGHTTYPE_IES,
+                                               &KALEIDON_LIGHTTYPE_GI,
+                                               &KALEIDON_POSTEFFECTTYPE_MOSAIC,
+                                               &KALEIDON_POSTEFFECTTYPE_INVERT,
+                                               &KALEIDON_POSTEFFECTTYPE_FOG,
+                                               &KALEIDON_POSTEFFECTTYPE_CEL,
+                                               &KALEIDON_POSTEFFECTTYPE_DOF,
+                                               &KALEIDON_POSTEFFECTTYPE_DITHER,
+                                               &KALEIDON_POSTEFFECTTYPE_BITMAPOVERLAY,
+                                               &KALEIDON_POSTEFFECTTYPE_WHITEBALANCE,
+                                               &KALEIDON_POSTEFFECTTYPE_COLORCONVERSION_SRGB,
+                                               &KALEIDON_POSTEFFECTTYPE_COLORCONVERSION_PROFILE,
+                                               &KALEIDON_POSTEFFECTTYPE_VPZINTOREL,
+                                               &KALEIDON_POSTEFFECTTYPE_COPYTOIMAGEREF,
+                                             });
+  }
+};
+} // namespace
 
 } // namespace yarbo

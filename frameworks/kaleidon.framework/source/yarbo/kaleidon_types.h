@@ -2,8 +2,10 @@
 // noise functions, and the declarations of the framework's handle types.
 //
 // The identifier constants are statics of this header: every source file that includes it
-// holds its own copies, constant-initialised (text pointer and precomputed packed word), and
-// registers the release of each copy at start; the release clears the copy at unload.
+// holds its own copies, constant-initialised (text pointer and precomputed packed word); the
+// file's source-file record registers the release of each copy right after the record is
+// declared (the file includes this header before YARBO_SOURCE_FILE_RECORD); the release
+// clears the copy at unload.
 //
 //   if (id == KALEIDON_NOISE_SNOISE4D) ...
 #pragma once
@@ -31,22 +33,31 @@ namespace yarbo {
   MakeId("net.yarbo.kaleidon.noise.ridgedmultifractal4d");
 [[maybe_unused]] static constinit Id KALEIDON_NOISE_FIRE = MakeId("net.yarbo.kaleidon.noise.fire");
 
-[[maybe_unused]] static const Bool s_shadingLanguageAndNoiseIdsReleased = RegisterIdentifierConstantReleases({
-  &KALEIDON_SHADINGLANGUAGE_GLSL,
-  &KALEIDON_SHADINGLANGUAGE_GLSLES,
-  &KALEIDON_SHADINGLANGUAGE_METAL,
-  &KALEIDON_SHADINGLANGUAGE_HLSL,
-  &KALEIDON_NOISE_TURBULENCE3D,
-  &KALEIDON_NOISE_TURBULENCE4D,
-  &KALEIDON_NOISE_FBM3D,
-  &KALEIDON_NOISE_FBM4D,
-  &KALEIDON_NOISE_SNOISE3D,
-  &KALEIDON_NOISE_SNOISE4D,
-  &KALEIDON_NOISE_SNOISE,
-  &KALEIDON_NOISE_RIDGEDMULTIFRACTAL3D,
-  &KALEIDON_NOISE_RIDGEDMULTIFRACTAL4D,
-  &KALEIDON_NOISE_FIRE,
-});
+// The releases of this file's copies, registered by its source-file record.
+namespace {
+template <> struct FamilyHeaderStatics<FAMILY_STATICS_SHADING_AND_NOISE_IDS>
+{
+  static void Start(SourceFileRecord& file)
+  {
+    RegisterIdentifierConstantReleases(file, {
+                                               &KALEIDON_SHADINGLANGUAGE_GLSL,
+                                               &KALEIDON_SHADINGLANGUAGE_GLSLES,
+                                               &KALEIDON_SHADINGLANGUAGE_METAL,
+                                               &KALEIDON_SHADINGLANGUAGE_HLSL,
+                                               &KALEIDON_NOISE_TURBULENCE3D,
+                                               &KALEIDON_NOISE_TURBULENCE4D,
+                                               &KALEIDON_NOISE_FBM3D,
+                                               &KALEIDON_NOISE_FBM4D,
+                                               &KALEIDON_NOISE_SNOISE3D,
+                                               &KALEIDON_NOISE_SNOISE4D,
+                                               &KALEIDON_NOISE_SNOISE,
+                                               &KALEIDON_NOISE_RIDGEDMULTIFRACTAL3D,
+                                               &KALEIDON_NOISE_RIDGEDMULTIFRACTAL4D,
+                                               &KALEIDON_NOISE_FIRE,
+                                             });
+  }
+};
+} // namespace
 
 // The value declarations of the handle types (kind 4), made by the framework's `register` file.
 extern DeclarationRecord g_FramebufferTextureHandleDeclaration;
