@@ -7,6 +7,7 @@
 #include "host/loader/loader.h"
 #include "host/registry/registries.h"
 #include "yarbo/class_interface.h"
+#include "yarbo/owned_id.h"
 #include "yarbo/primary_datatypes.h"
 
 namespace yarbo::host {
@@ -14,9 +15,12 @@ namespace yarbo::host {
 Result<ObjectRef> CreateRegisteredObject(const Id& registryId, std::string_view classId, const char* what)
 {
   const std::string id(classId);
+  const Result<Id> madeId = MakeIdOfText(id, YARBO_HERE);
+  if (!madeId.IsOk())
+    return madeId.GetError();
   const Registry* registry = FindRegistryById(registryId);
   DataType type = nullptr;
-  const void* value = registry ? FindEntry(registry, MakeId(id), &type) : nullptr;
+  const void* value = registry ? FindEntry(registry, madeId.GetValue(), &type) : nullptr;
   if (!value || type->_id != kClassReferenceTypeId)
     return MakeIllegalArgument("no @ @ in registry @", {what, id.c_str(), registryId});
   return ClassInterface::Create(*static_cast<const ClassObject* const*>(value), YARBO_HERE);

@@ -9,6 +9,7 @@
 #include "host/tools/module_path.h"
 #include "host/tools/noise_module_session.h"
 #include "yarbo/kd_programfactory_noise.h"
+#include "yarbo/owned_id.h"
 #include "yarbo/text_interface.h"
 
 namespace yarbo::host {
@@ -70,7 +71,10 @@ int Report(std::FILE* err, const Error& error)
 // The statement and the closure's code, written by `noise`.
 int Generate(const ObjectHeader* noise, const Options& options, std::FILE* out, std::FILE* err)
 {
-  const Id noiseId = MakeId(options.identifier);
+  const Result<Id> madeId = MakeIdOfText(options.identifier, YARBO_HERE);
+  if (!madeId.IsOk())
+    return Report(err, madeId.GetError());
+  const Id noiseId = madeId.GetValue();
   UInt32 flags = options.flags;
   const Result<CString> statement = KaleidonNoiseInterface::ProgramFactoryAddNoiseCall(
     noise, noiseId, flags, Text(options.target), Text(options.arguments));

@@ -146,6 +146,20 @@ TEST(NoiseCommandTest, AnUnknownIdentifierPrintsTheModulesMessageAndFails)
   EXPECT_NE(run.err.find("noise Id net.yarbo.render.rendernoiseclass.perlin is unknown"), std::string::npos) << run.err;
 }
 
+// An identifier text too long for an identifier (only a caller in this process can pass one:
+// the system limits a single argument to far less) is refused before the module sees it.
+TEST(NoiseCommandTest, RefusesAnIdentifierTextTooLongForAnIdentifier)
+{
+  YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();
+  const std::string overLong = "net.yarbo.kaleidon.noise.snoise3d" + std::string(std::size_t{1} << 20, 'x');
+  const CommandRun run = RunInProcess({overLong}, YARBO_TEST_MODULE);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("yarbo-host noise: an identifier text of 1048609 bytes is longer than"), std::string::npos)
+    << run.err.substr(0, 200);
+  SystemInterface::SetCurrentError(Error());
+}
+
 TEST(NoiseCommandTest, RejectsMalformedCommandLines)
 {
   const std::vector<std::vector<std::string>> cases = {
