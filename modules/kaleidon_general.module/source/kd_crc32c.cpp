@@ -137,23 +137,37 @@ struct ShiftConstants
   std::array<UInt32, kShiftCount> _twice;
 };
 
+// a(x) b(x) mod P: the terms x^i of a, from bit 31 (x^0) down, each add x^i b(x).
+constexpr UInt32 MultiplyMod(UInt32 a, UInt32 b)
+{
+  UInt32 product = 0;
+  for (int i = 0; i < 32; ++i, b = TimesX(b))
+    if (a & (0x80000000u >> i))
+      product ^= b;
+  return product;
+}
+
+constexpr UInt32 PowerOfX(Int exponent)
+{
+  UInt32 r = 0x80000000u; // x^0
+  for (Int e = 0; e < exponent; ++e)
+    r = TimesX(r);
+  return r;
+}
+
 constexpr ShiftConstants MakeShiftConstants()
 {
   ShiftConstants s{};
-  UInt32 once = 0x80000000u; // x^0
-  for (Int e = 0; e < 8 * kStreamStep - 33; ++e)
-    once = TimesX(once);
-  UInt32 twice = once;
-  for (Int e = 0; e < 8 * kStreamStep; ++e)
-    twice = TimesX(twice);
+  const UInt32 step = PowerOfX(8 * kStreamStep);
+  const UInt32 doubleStep = MultiplyMod(step, step);
+  UInt32 once = PowerOfX(8 * kStreamStep - 33);
+  UInt32 twice = MultiplyMod(once, step);
   for (Int i = 0; i < kShiftCount; ++i)
   {
     s._once[i] = once;
     s._twice[i] = twice;
-    for (Int e = 0; e < 8 * kStreamStep; ++e)
-      once = TimesX(once);
-    for (Int e = 0; e < 16 * kStreamStep; ++e)
-      twice = TimesX(twice);
+    once = MultiplyMod(once, step);
+    twice = MultiplyMod(twice, doubleStep);
   }
   return s;
 }
