@@ -5,7 +5,7 @@
 #
 # ./test.sh fuzz [SECONDS] builds the libFuzzer targets with clang and runs each for SECONDS
 # (default 60) from its corpus in fuzz/corpus; new inputs go to build/fuzz/new-corpus, findings
-# to build/fuzz/findings.
+# to build/fuzz/findings. SECONDS 0 runs each corpus once and no more.
 set -euo pipefail
 cd "$(dirname "$0")"
 preset=${1:-default}
@@ -19,8 +19,9 @@ if [ "$preset" = fuzz ]; then
   mkdir -p build/fuzz/findings
   for target in $(ls fuzz/corpus); do
     mkdir -p "build/fuzz/new-corpus/$target"
-    echo "fuzzing $target for $seconds s"
-    build/fuzz/fuzz/"${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+    echo "fuzzing $target for $seconds s (0: its corpus once)"
+    if [ "$seconds" = 0 ]; then limit=(-runs=0); else limit=(-max_total_time="$seconds"); fi
+    build/fuzz/fuzz/"${target}_fuzzer" "${limit[@]}" -print_final_stats=1 \
       -artifact_prefix=build/fuzz/findings/"$target"- "build/fuzz/new-corpus/$target" "fuzz/corpus/$target"
   done
   exit 0
