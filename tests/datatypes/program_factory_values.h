@@ -62,6 +62,14 @@ template <typename T> void ExpectArrayState(const GrowableArray<T>& array)
   }
 }
 
+// An entry's bytes or a cache's map in the empty state.
+template <typename T> void ExpectEmptyArray(const GrowableArray<T>& array)
+{
+  EXPECT_EQ(array._count, 0);
+  EXPECT_EQ(array._capacity, 0);
+  ExpectArrayState(array);
+}
+
 inline std::vector<UChar> BytesOf(const CacheEntry& entry)
 {
   return std::vector<UChar>(entry.data._data, entry.data._data + entry.data._count);

@@ -141,9 +141,7 @@ struct EntryRow
   {
     const auto& entry = *static_cast<const CacheEntry*>(value);
     EXPECT_EQ(entry.shaderIndex, 0);
-    EXPECT_EQ(entry.data._count, 0);
-    EXPECT_EQ(entry.data._capacity, 0);
-    ExpectArrayState(entry.data);
+    ExpectEmptyArray(entry.data);
   }
   static void Copied(const void* copy, const void* source)
   {
@@ -154,13 +152,7 @@ struct EntryRow
 struct CacheRow
 {
   static void Sample(void* value, Int sample) { MakeCacheSample(*static_cast<Cache*>(value), sample); }
-  static void Default(const void* value)
-  {
-    const auto& cache = *static_cast<const Cache*>(value);
-    EXPECT_EQ(cache._map._count, 0);
-    EXPECT_EQ(cache._map._capacity, 0);
-    ExpectArrayState(cache._map);
-  }
+  static void Default(const void* value) { ExpectEmptyArray(static_cast<const Cache*>(value)->_map); }
   static void Copied(const void* copy, const void* source)
   {
     ExpectCacheCopied(*static_cast<const Cache*>(copy), *static_cast<const Cache*>(source));
