@@ -132,8 +132,7 @@ TEST(ProgramFactoryGlobalTest, TheImageBuffersPixelFormatIsSharedByCopiesAndRele
   const Int before = host::GetLiveBlockCount();
   {
     Value<ProgramFactoryImageBufferGlobal> a(type), b(type);
-    a->_format = PixelFormat(MakeError(HostError::IllegalArgument, YARBO_HERE));
-    SystemInterface::SetCurrentError(Error());
+    a->_format = SamplePixelFormat(1);
     ASSERT_TRUE(Copy(type, &*b, &*a).IsOk());
     EXPECT_EQ(b->_format.Get(), a->_format.Get());
     EXPECT_EQ(LoadCountWord(a->_format.Get()), 32);

@@ -29,11 +29,16 @@ inline CString SampleText(const char* what, Int sample)
   return sample == 0 ? CString() : MakeText(what + std::to_string(sample));
 }
 
-// Null for sample 0, else a host object of a class that names the sample.
+// Null for sample 0, else a host object of a class that names the sample (an error object, which
+// is not left as the thread's current error).
 inline PixelFormat SamplePixelFormat(Int sample)
 {
   constexpr HostError kClasses[] = {HostError::NullPtr, HostError::IllegalArgument, HostError::Unresolved};
-  return sample == 0 ? PixelFormat() : PixelFormat(MakeError(kClasses[(sample - 1) % 3], YARBO_HERE));
+  if (sample == 0)
+    return PixelFormat();
+  PixelFormat format(MakeError(kClasses[(sample - 1) % 3], YARBO_HERE));
+  SystemInterface::SetCurrentError(Error());
+  return format;
 }
 
 inline void ExpectSameText(const CString& copy, const CString& source)

@@ -1,5 +1,6 @@
 // The array forms (slots 1 to 5) of a data type whose values are made, destroyed, moved and
-// copied one at a time by `Traits`:
+// copied one at a time by `Traits`, and `MakeValueTypeOperations`, the whole table of such a type
+// from those forms, its heap forms (kd_heap_values.h), the shared bodies and its own slots:
 //
 //   struct Traits {
 //     using Value = ...;
@@ -8,12 +9,15 @@
 //     static void MoveConstruct(Value& destination, Value& source);  // into raw memory
 //     static void MoveAssign(Value& destination, Value& source);     // distinct values
 //     static Result<void> Copy(Value& destination, const Value& source);
+//     static Bool IsEqual(const Value& a, const Value& b);         // when the heap form uses it
 //   };
 //
 // A null first position does nothing (`MoveConstruct`: a null destination); a count of 0 or
 // less does nothing; `MoveFrom` moves overlapping runs like `memmove`.
 #pragma once
 
+#include "kd_datatype_bodies.h"
+#include "kd_heap_values.h"
 #include "yarbo/datatype.h"
 #include "yarbo/result.h"
 
@@ -72,5 +76,51 @@ template <typename Traits> struct ArrayForms
     return result;
   }
 };
+
+// The slots that a type fills with bodies of its own or chosen for it.
+struct OwnOperations
+{
+  void (*_destruct)(DataType, void* first, Int stride, Int count); // null: the traits' `Destroy`
+  String* (*_toString)(String* result, DataType, const void* value, const void* formatOptions);
+  Bool (*_isEqual)(DataType, const void* a, const void* b, Int32 mode);
+  UInt (*_getHashCode)(DataType, const void* value);
+  UniqueHash* (*_getUniqueHashCode)(UniqueHash* result, DataType, const void* value);
+  Result<void>* (*_describeIO)(Result<void>* result, DataType, void* describer);
+  // Null: the heap form, which compares the held values with the traits' `IsEqual`.
+  Bool (*_isEqualHeapValue)(DataType, void* const* a, void* const* b);
+};
+
+template <typename Traits> constexpr DataTypeOperations MakeValueTypeOperations(const OwnOperations& own)
+{
+  using Forms = ArrayForms<Traits>;
+  using Heap = HeapValueOperations<Traits>;
+  DataTypeOperations operations = {};
+  operations._construct = Forms::Construct;
+  operations._destruct = own._destruct ? own._destruct : Forms::Destruct;
+  operations._moveConstruct = Forms::MoveConstruct;
+  operations._moveFrom = Forms::MoveFrom;
+  operations._copyFrom = Forms::CopyFrom;
+  operations._addReference = AddHeapValueReference;
+  operations._removeReference = Heap::RemoveReference;
+  operations._toString = own._toString;
+  operations._isEqual = own._isEqual;
+  operations._compare = CompareUnsupported;
+  operations._getHashCode = own._getHashCode;
+  operations._getUniqueHashCode = own._getUniqueHashCode;
+  operations._describeIO = own._describeIO;
+  operations._newHeapValue = Heap::NewHeapValue;
+  operations._newHeapValueAt = Heap::NewHeapValueAt;
+  operations._deleteHeapValue = Heap::DeleteHeapValue;
+  operations._copyHeapValue = Heap::CopyHeapValue;
+  operations._cloneHeapValue = Heap::CloneHeapValue;
+  operations._replaceHeapValue = Heap::ReplaceHeapValue;
+  operations._moveHeapValue = TakeHeldPointer;
+  operations._getHeapValue = GetHeldPointer;
+  operations._isEqualHeapValue = own._isEqualHeapValue;
+  if constexpr (requires(const typename Traits::Value& v) { Traits::IsEqual(v, v); })
+    if (!own._isEqualHeapValue)
+      operations._isEqualHeapValue = Heap::IsEqualHeapValue;
+  return operations;
+}
 
 } // namespace yarbo

@@ -5,8 +5,6 @@
 #include <memory>
 
 #include "kd_array_forms.h"
-#include "kd_datatype_bodies.h"
-#include "kd_heap_values.h"
 #include "kd_value_operations.h"
 #include "yarbo/kaleidon_handles.h"
 
@@ -68,42 +66,12 @@ Result<void>* NoDescription(Result<void>* result, DataType, void*)
   return result;
 }
 
-template <typename Traits>
-constexpr DataTypeOperations MakeOperations(Bool (*isEqual)(DataType, const void*, const void*, Int32),
-                                            Bool (*isEqualHeapValue)(DataType, void* const*, void* const*))
-{
-  using Forms = ArrayForms<Traits>;
-  using Heap = HeapValueOperations<Traits>;
-  return {Forms::Construct,
-          EmptyFunction,
-          Forms::MoveConstruct,
-          Forms::MoveFrom,
-          Forms::CopyFrom,
-          AddHeapValueReference,
-          Heap::RemoveReference,
-          ToStringAsAddress,
-          isEqual,
-          CompareUnsupported,
-          ZeroHash,
-          ZeroUniqueHash,
-          NoDescription,
-          Heap::NewHeapValue,
-          Heap::NewHeapValueAt,
-          Heap::DeleteHeapValue,
-          Heap::CopyHeapValue,
-          Heap::CloneHeapValue,
-          Heap::ReplaceHeapValue,
-          TakeHeldPointer,
-          GetHeldPointer,
-          isEqualHeapValue};
-}
-
 } // namespace
 
 // Two locations are equal when they hold the same handle (or are both empty).
-const DataTypeOperations kFramebufferTextureHandleOperations =
-  MakeOperations<HandleTraits>(IsEqualHandle, HeapValueOperations<HandleTraits>::IsEqualHeapValue);
-const DataTypeOperations kKaleidonFinishedNotificationDataOperations =
-  MakeOperations<NotificationTraits>(AlwaysEqual, AlwaysEqualHeapValue);
+const DataTypeOperations kFramebufferTextureHandleOperations = MakeValueTypeOperations<HandleTraits>(
+  {EmptyFunction, ToStringAsAddress, IsEqualHandle, ZeroHash, ZeroUniqueHash, NoDescription, nullptr});
+const DataTypeOperations kKaleidonFinishedNotificationDataOperations = MakeValueTypeOperations<NotificationTraits>(
+  {EmptyFunction, ToStringAsAddress, AlwaysEqual, ZeroHash, ZeroUniqueHash, NoDescription, AlwaysEqualHeapValue});
 
 } // namespace yarbo

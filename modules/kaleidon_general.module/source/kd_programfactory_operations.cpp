@@ -7,8 +7,6 @@
 #include <utility>
 
 #include "kd_array_forms.h"
-#include "kd_datatype_bodies.h"
-#include "kd_heap_values.h"
 #include "kd_value_operations.h"
 #include "yarbo/diagnostics.h"
 #include "yarbo/kd_programfactory_values.h"
@@ -153,30 +151,9 @@ struct CacheTraits
 template <typename Traits, Result<void> (*kDescribe)(void*), const SourceLocation& kHashLocation>
 constexpr DataTypeOperations MakeOperations()
 {
-  using Forms = ArrayForms<Traits>;
-  using Heap = HeapValueOperations<Traits>;
-  return {Forms::Construct,
-          Forms::Destruct,
-          Forms::MoveConstruct,
-          Forms::MoveFrom,
-          Forms::CopyFrom,
-          AddHeapValueReference,
-          Heap::RemoveReference,
-          ToStringAsAddress,
-          IsEqualUnsupported,
-          CompareUnsupported,
-          HashUnsupported<kHashLocation>,
-          UniqueHashUnsupported<kHashLocation>,
-          DescribeIO<kDescribe>,
-          Heap::NewHeapValue,
-          Heap::NewHeapValueAt,
-          Heap::DeleteHeapValue,
-          Heap::CopyHeapValue,
-          Heap::CloneHeapValue,
-          Heap::ReplaceHeapValue,
-          TakeHeldPointer,
-          GetHeldPointer,
-          IsEqualHeapValueUnsupported};
+  return MakeValueTypeOperations<Traits>({nullptr, ToStringAsAddress, IsEqualUnsupported,
+                                          HashUnsupported<kHashLocation>, UniqueHashUnsupported<kHashLocation>,
+                                          DescribeIO<kDescribe>, IsEqualHeapValueUnsupported});
 }
 
 } // namespace
