@@ -61,8 +61,8 @@ template <typename T> struct GlobalTraits
 };
 
 // ---- The cache entry and the cache -----------------------------------------------------------
-constexpr SourceLocation kCopyLocation = {
-  "frameworks/private_kaleidon_general.framework/source/yarbo/kd_programfactory.h", 0, 0};
+// Where the copies of entries and bytes allocate.
+constexpr SourceLocation kCopyLocation = {__FILE__, __LINE__, 0};
 
 Result<void> OutOfMemory()
 {
