@@ -120,6 +120,15 @@ TEST(ProgramFactoryGlobalTest, AMoveTakesTheReferencesOverAndReleasesTheDestinat
     a->_name = b->_name;
     Move(type, &*b, &*a);
     EXPECT_EQ(CountOf(b->_name), 16);
+    // Construction from a moved value takes the references and leaves the numbers.
+    Value<ProgramFactoryBufferGlobal> c(type);
+    type->_operations._destruct(type, &*c, 0, 1);
+    type->_operations._moveConstruct(type, &*c, 0, &*b, 0, 1);
+    EXPECT_EQ(c->_name.GetData(), name);
+    EXPECT_EQ(CountOf(c->_name), 16);
+    EXPECT_TRUE(b->_name.IsNull());
+    EXPECT_TRUE(b->_type.IsNull());
+    EXPECT_EQ(b->_auxValue, 9u);
   }
   EXPECT_EQ(host::GetLiveBlockCount(), before) << "the replaced name was released";
 }
