@@ -9,7 +9,7 @@
 //     static void MoveConstruct(Value& destination, Value& source);  // into raw memory
 //     static void MoveAssign(Value& destination, Value& source);     // distinct values
 //     static Result<void> Copy(Value& destination, const Value& source);
-//     static Bool IsEqual(const Value& a, const Value& b);         // when the heap form uses it
+//     static Bool IsEqual(const Value& a, const Value& b);  // for `HeapValueOperations::IsEqualHeapValue`
 //   };
 //
 // A null first position does nothing (`MoveConstruct`: a null destination); a count of 0 or
@@ -80,13 +80,13 @@ template <typename Traits> struct ArrayForms
 // The slots that a type fills with bodies of its own or chosen for it.
 struct OwnOperations
 {
-  void (*_destruct)(DataType, void* first, Int stride, Int count); // null: the traits' `Destroy`
+  void (*_destruct)(DataType, void* first, Int stride, Int count); // often `ArrayForms::Destruct`
   String* (*_toString)(String* result, DataType, const void* value, const void* formatOptions);
   Bool (*_isEqual)(DataType, const void* a, const void* b, Int32 mode);
   UInt (*_getHashCode)(DataType, const void* value);
   UniqueHash* (*_getUniqueHashCode)(UniqueHash* result, DataType, const void* value);
   Result<void>* (*_describeIO)(Result<void>* result, DataType, void* describer);
-  // Null: the heap form, which compares the held values with the traits' `IsEqual`.
+  // Often the heap form, which compares the held values with the traits' `IsEqual`.
   Bool (*_isEqualHeapValue)(DataType, void* const* a, void* const* b);
 };
 
@@ -96,7 +96,7 @@ template <typename Traits> constexpr DataTypeOperations MakeValueTypeOperations(
   using Heap = HeapValueOperations<Traits>;
   DataTypeOperations operations = {};
   operations._construct = Forms::Construct;
-  operations._destruct = own._destruct ? own._destruct : Forms::Destruct;
+  operations._destruct = own._destruct;
   operations._moveConstruct = Forms::MoveConstruct;
   operations._moveFrom = Forms::MoveFrom;
   operations._copyFrom = Forms::CopyFrom;
@@ -117,9 +117,6 @@ template <typename Traits> constexpr DataTypeOperations MakeValueTypeOperations(
   operations._moveHeapValue = TakeHeldPointer;
   operations._getHeapValue = GetHeldPointer;
   operations._isEqualHeapValue = own._isEqualHeapValue;
-  if constexpr (requires(const typename Traits::Value& v) { Traits::IsEqual(v, v); })
-    if (!own._isEqualHeapValue)
-      operations._isEqualHeapValue = Heap::IsEqualHeapValue;
   return operations;
 }
 

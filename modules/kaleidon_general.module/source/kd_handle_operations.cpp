@@ -69,9 +69,11 @@ Result<void>* NoDescription(Result<void>* result, DataType, void*)
 } // namespace
 
 // Two locations are equal when they hold the same handle (or are both empty).
-const DataTypeOperations kFramebufferTextureHandleOperations = MakeValueTypeOperations<HandleTraits>(
-  {EmptyFunction, ToStringAsAddress, IsEqualHandle, ZeroHash, ZeroUniqueHash, NoDescription, nullptr});
-const DataTypeOperations kKaleidonFinishedNotificationDataOperations = MakeValueTypeOperations<NotificationTraits>(
-  {EmptyFunction, ToStringAsAddress, AlwaysEqual, ZeroHash, ZeroUniqueHash, NoDescription, AlwaysEqualHeapValue});
+constinit const DataTypeOperations kFramebufferTextureHandleOperations =
+  MakeValueTypeOperations<HandleTraits>({EmptyFunction, ToStringAsAddress, IsEqualHandle, ZeroHash, ZeroUniqueHash,
+                                         NoDescription, HeapValueOperations<HandleTraits>::IsEqualHeapValue});
+constinit const DataTypeOperations kKaleidonFinishedNotificationDataOperations =
+  MakeValueTypeOperations<NotificationTraits>(
+    {EmptyFunction, ToStringAsAddress, AlwaysEqual, ZeroHash, ZeroUniqueHash, NoDescription, AlwaysEqualHeapValue});
 
 } // namespace yarbo

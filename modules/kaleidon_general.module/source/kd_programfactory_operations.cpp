@@ -151,30 +151,30 @@ struct CacheTraits
 template <typename Traits, Result<void> (*kDescribe)(void*), const SourceLocation& kHashLocation>
 constexpr DataTypeOperations MakeOperations()
 {
-  return MakeValueTypeOperations<Traits>({nullptr, ToStringAsAddress, IsEqualUnsupported,
+  return MakeValueTypeOperations<Traits>({ArrayForms<Traits>::Destruct, ToStringAsAddress, IsEqualUnsupported,
                                           HashUnsupported<kHashLocation>, UniqueHashUnsupported<kHashLocation>,
                                           DescribeIO<kDescribe>, IsEqualHeapValueUnsupported});
 }
 
 } // namespace
 
-const DataTypeOperations kProgramFactoryUniformGlobalOperations =
+constinit const DataTypeOperations kProgramFactoryUniformGlobalOperations =
   MakeOperations<GlobalTraits<ProgramFactoryUniformGlobal>, DescribeProgramFactoryUniformGlobal,
                  kUniformHashLocation>();
-const DataTypeOperations kProgramFactoryTextureGlobalOperations =
+constinit const DataTypeOperations kProgramFactoryTextureGlobalOperations =
   MakeOperations<GlobalTraits<ProgramFactoryTextureGlobal>, DescribeProgramFactoryTextureGlobal,
                  kTextureHashLocation>();
-const DataTypeOperations kProgramFactoryBufferGlobalOperations =
+constinit const DataTypeOperations kProgramFactoryBufferGlobalOperations =
   MakeOperations<GlobalTraits<ProgramFactoryBufferGlobal>, DescribeProgramFactoryBufferGlobal, kBufferHashLocation>();
-const DataTypeOperations kProgramFactoryImageBufferGlobalOperations =
+constinit const DataTypeOperations kProgramFactoryImageBufferGlobalOperations =
   MakeOperations<GlobalTraits<ProgramFactoryImageBufferGlobal>, DescribeProgramFactoryImageBufferGlobal,
                  kImageBufferHashLocation>();
-const DataTypeOperations kProgramFactoryAttributeInfoOperations =
+constinit const DataTypeOperations kProgramFactoryAttributeInfoOperations =
   MakeOperations<GlobalTraits<ProgramFactoryAttributeInfo>, DescribeProgramFactoryAttributeInfo,
                  kAttributeHashLocation>();
-const DataTypeOperations kProgramFactoryParameterHandlesBinaryCacheParameterDataOperations =
+constinit const DataTypeOperations kProgramFactoryParameterHandlesBinaryCacheParameterDataOperations =
   MakeOperations<EntryTraits, DescribeProgramFactoryParameterHandlesBinaryCacheParameterData, kCacheHashLocation>();
-const DataTypeOperations kProgramFactoryParameterHandlesBinaryCacheOperations =
+constinit const DataTypeOperations kProgramFactoryParameterHandlesBinaryCacheOperations =
   MakeOperations<CacheTraits, DescribeProgramFactoryParameterHandlesBinaryCache, kCacheHashLocation>();
 
 } // namespace yarbo

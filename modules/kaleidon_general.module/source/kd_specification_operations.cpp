@@ -137,13 +137,15 @@ template <typename Value> struct SpecificationOperations
   }
 
   static constexpr DataTypeOperations kOperations =
-    MakeValueTypeOperations<Traits>({nullptr, ToString, IsEqual, GetHashCode, GetUniqueHashCode, DescribeIO, nullptr});
+    MakeValueTypeOperations<Traits>({ArrayForms<Traits>::Destruct, ToString, IsEqual, GetHashCode, GetUniqueHashCode,
+                                     DescribeIO, HeapValueOperations<Traits>::IsEqualHeapValue});
 };
 
 } // namespace
 
-const DataTypeOperations kKaleidonSpecificationOperations = SpecificationOperations<KaleidonSpecification>::kOperations;
-const DataTypeOperations kKaleidonProgramFactorySpecificationOperations =
+constinit const DataTypeOperations kKaleidonSpecificationOperations =
+  SpecificationOperations<KaleidonSpecification>::kOperations;
+constinit const DataTypeOperations kKaleidonProgramFactorySpecificationOperations =
   SpecificationOperations<KaleidonProgramFactorySpecification>::kOperations;
 
 } // namespace yarbo
