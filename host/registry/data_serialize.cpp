@@ -18,12 +18,22 @@ const ArrayInterface kBaseArrayOfBytes = {
   [](const void* array) { return static_cast<const BaseArray<UChar>*>(array)->GetCount(); },
   [](const void* array) -> const void* { return static_cast<const BaseArray<UChar>*>(array)->GetData(); },
   ByteType,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
 };
 
 const ArrayInterface kBufferedArrayOfBytes = {
   [](const void* array) { return static_cast<const BufferedByteArray*>(array)->_count; },
   [](const void* array) -> const void* { return static_cast<const BufferedByteArray*>(array)->_data; },
   ByteType,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
+  nullptr,
 };
 
 } // namespace

@@ -81,6 +81,21 @@ void CleanupDataTypeRecord(DataTypeRecord* record)
     record->_id = Id{};
 }
 
+Result<void> PrivateGetNamedTupleMembers(const ExportRecord&, NamedTupleHolder& holder, NamedTupleCreator creator)
+{
+  if (holder._state == kNamedTupleComplete)
+    return Ok();
+  if (!creator)
+    return MakeError(HostError::NullPtr, YARBO_HERE);
+  DataType pair[2] = {};
+  if (Result<void> created = creator(pair); !created.IsOk())
+    return created;
+  holder._types[0] = pair[0];
+  holder._types[1] = pair[1];
+  holder._state = kNamedTupleComplete;
+  return Ok();
+}
+
 void AcquireDataType(DataType type)
 {
   AddReference(type);
@@ -93,11 +108,19 @@ void ReleaseDataType(DataType type)
 }
 
 const DataTypeLibInterfaceTable kDataTypeLibTable = {
-  GetClassReferenceType,  GetComponentDescriptorType,
-  GetDataTypeType,        PrivateGetPrimaryDataTypeType,
-  InitializeLazyDataType, CopyValue,
-  DestroyValue,           ReleaseDataType,
-  GetDataTypeForRecord,   CleanupDataTypeRecord,
+  GetClassReferenceType,
+  GetComponentDescriptorType,
+  GetDataTypeType,
+  PrivateGetPrimaryDataTypeType,
+  InitializeLazyDataType,
+  CopyValue,
+  DestroyValue,
+  ReleaseDataType,
+  GetDataTypeForRecord,
+  CleanupDataTypeRecord,
+  GetCStringType,
+  GetReferenceType,
+  PrivateGetNamedTupleMembers,
 };
 
 } // namespace yarbo::host

@@ -19,6 +19,11 @@ DataType GetComponentDescriptorType();
 DataType GetDataTypeType();
 // The host type with identifier `id`, or null.
 DataType PrivateGetPrimaryDataTypeType(const Id& id);
+// See `DataTypeLibInterface`.
+DataType GetCStringType();
+DataType GetReferenceType(const Id& interfaceId);
+Result<void> PrivateGetNamedTupleMembers(const ExportRecord& module, NamedTupleHolder& holder,
+                                         NamedTupleCreator creator);
 
 // Does nothing when `holder` already has a type. Otherwise calls its creator once: a type it
 // gives is made permanent (count word `kPermanentCount`, `VALUEKIND_GLOBALLY_REFERENCED`) and

@@ -5,6 +5,7 @@
 #include "host/registry/datatype_operations.h"
 #include "host/registry/datatypes.h"
 #include "yarbo/id_reference.h"
+#include "yarbo/pixelformat.h"
 #include "yarbo/primary_datatypes.h"
 #include "yarbo/string_conversion_interface.h"
 
@@ -101,6 +102,37 @@ struct IdTraits : PlainTraits<Id>
   static String ToString(const Value& value) { return Format("@", {value}); }
 };
 
+// `CString` references: copies share the text, equality and order are those of the characters.
+struct CStringTraits : PlainTraits<CString>
+{
+  static void Copy(Value& destination, const Value& source) { destination = source; }
+  static void Destroy(Value& value) { value.Reset(); }
+  static Bool IsEqual(const Value& a, const Value& b) { return a.GetView() == b.GetView(); }
+  static Int32 Compare(const Value& a, const Value& b) { return CompareValues(a.GetView(), b.GetView()); }
+  static UInt Hash(const Value& value)
+  {
+    UInt h = 0;
+    for (const char c : value.GetView())
+      h = h * 31 + static_cast<UChar>(c);
+    return MixBits(h);
+  }
+  static String ToString(const Value& value) { return Format("@", {value}); }
+};
+
+// Strong references to host objects: copies share the object, equality is identity.
+struct ObjectReferenceTraits : PlainTraits<ObjectRef>
+{
+  static void Copy(Value& destination, const Value& source) { destination = source; }
+  static void Destroy(Value& value) { value.Reset(); }
+  static Bool IsEqual(const Value& a, const Value& b) { return a.Get() == b.Get(); }
+  static Int32 Compare(const Value& a, const Value& b)
+  {
+    return CompareValues(reinterpret_cast<std::uintptr_t>(a.Get()), reinterpret_cast<std::uintptr_t>(b.Get()));
+  }
+  static UInt Hash(const Value& value) { return MixBits(reinterpret_cast<std::uintptr_t>(value.Get())); }
+  static String ToString(const Value& value) { return Format("@", {static_cast<const void*>(value.Get())}); }
+};
+
 constexpr UInt kTrivial =
   VALUEKIND_TRIVIALLY_CONSTRUCTIBLE | VALUEKIND_TRIVIALLY_DESTRUCTIBLE | VALUEKIND_TRIVIALLY_COPYABLE;
 
@@ -135,7 +167,12 @@ StaticBlock<DataTypeRecord> g_records[] = {
   MakeRecord<PlainTraits<Bool>>(kBoolTypeId, "yarbo::Bool", kTrivial),
   MakeRecord<PlainTraits<signed char>>(kCharTypeId, "yarbo::Char", kTrivial),
   MakeRecord<PlainTraits<UChar>>(kUCharTypeId, "yarbo::UChar", kTrivial),
+  MakeRecord<CStringTraits>(kCStringTypeId, "yarbo::CString", VALUEKIND_TRIVIALLY_CONSTRUCTIBLE),
+  MakeRecord<ObjectReferenceTraits>(kPixelFormatInterfaceId, "yarbo::PixelFormat", VALUEKIND_TRIVIALLY_CONSTRUCTIBLE),
 };
+
+// The interfaces whose references have a host type, named by the interface identifier.
+constexpr const Id* kReferenceInterfaces[] = {&kPixelFormatInterfaceId};
 
 constexpr Int kRecordCount = sizeof(g_records) / sizeof(g_records[0]);
 
@@ -161,6 +198,19 @@ DataType PrivateGetPrimaryDataTypeType(const Id& id)
   for (const StaticBlock<DataTypeRecord>& record : g_records)
     if (record._value._id == id)
       return &record._value;
+  return nullptr;
+}
+
+DataType GetCStringType()
+{
+  return PrivateGetPrimaryDataTypeType(kCStringTypeId);
+}
+
+DataType GetReferenceType(const Id& interfaceId)
+{
+  for (const Id* id : kReferenceInterfaces)
+    if (*id == interfaceId)
+      return PrivateGetPrimaryDataTypeType(interfaceId);
   return nullptr;
 }
 

@@ -60,14 +60,15 @@ void PrintRegistries(std::FILE* out)
     const Int count = GetEntryCount(registry);
     std::fprintf(out, "registry %s element %s entries %lld\n", Text(id).c_str(), Text(elementId).c_str(),
                  static_cast<long long>(count));
-    // The data-type registry's values are data types: their type names are shown too.
+    // The data-type registry's values are data types: their type names and sizes are shown too.
     const Bool dataTypes = element && element->_id == kDataTypeTypeId;
     for (Int e = 0; e < count; ++e)
     {
       const RegistryEntryView entry = GetEntryAt(registry, e);
       const DataType type = dataTypes ? *static_cast<const DataType*>(entry._value) : nullptr;
       if (type && type->_typeName)
-        std::fprintf(out, "  entry %s type %s\n", Text(entry._id).c_str(), type->_typeName);
+        std::fprintf(out, "  entry %s type %s size %lld\n", Text(entry._id).c_str(), type->_typeName,
+                     static_cast<long long>(type->_size));
       else
         std::fprintf(out, "  entry %s\n", Text(entry._id).c_str());
     }

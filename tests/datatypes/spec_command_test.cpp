@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/harness/tool_process.h"
+#include "yarbo/kaleidon_specification.h"
 
 namespace yarbo::testing {
 namespace {
@@ -55,27 +56,38 @@ TEST(SpecCommandTest, MalformedArgumentsAreUsageErrors)
   }
 }
 
-TEST(ShowCommandTest, ListsTheElevenDataTypesWithTheirTypeNames)
+TEST(ShowCommandTest, ListsTheElevenDataTypesInTheirOrderWithTheirTypeNamesAndSizes)
 {
   const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, {"show"});
   EXPECT_EQ(run._status, 0) << run._err;
-  for (const char* line : {
-         "  entry net.yarbo.kaleidon.kaleidonspecification type yarbo::KaleidonSpecification\n",
-         "  entry net.yarbo.kaleidon.kaleidonprogramfactoryspecification type "
-         "yarbo::KaleidonProgramFactorySpecification\n",
-         "  entry net.yarbo.kaleidon.programfactoryuniformglobal type yarbo::ProgramFactoryUniformGlobal\n",
-         "  entry net.yarbo.kaleidon.programfactorytextureglobal type yarbo::ProgramFactoryTextureGlobal\n",
-         "  entry net.yarbo.kaleidon.programfactorybufferglobal type yarbo::ProgramFactoryBufferGlobal\n",
-         "  entry net.yarbo.kaleidon.programfactoryimagebufferglobal type yarbo::ProgramFactoryImageBufferGlobal\n",
-         "  entry net.yarbo.kaleidon.programfactoryparameterhandledata type "
-         "yarbo::ProgramFactoryParameterHandlesBinaryCacheParameterData\n",
-         "  entry net.yarbo.kaleidon.programfactoryparameterhandles type "
-         "yarbo::ProgramFactoryParameterHandlesBinaryCache\n",
-         "  entry net.yarbo.kaleidon.programfactoryattributeinfo type yarbo::ProgramFactoryAttributeInfo\n",
-         "  entry net.yarbo.kaleidon.framebuffertexturehandle type yarbo::FramebufferTextureHandle\n",
-         "  entry net.yarbo.kaleidon.kaleidonfinishednotificationdata type yarbo::KaleidonFinishedNotificationData\n",
-       })
-    EXPECT_NE(run._out.find(line), std::string::npos) << line;
+  const struct
+  {
+    const char* _id;
+    const char* _typeName;
+    std::size_t _size;
+  } types[] = {
+    {"kaleidonspecification", "KaleidonSpecification", sizeof(KaleidonSpecification)},
+    {"kaleidonprogramfactoryspecification", "KaleidonProgramFactorySpecification",
+     sizeof(KaleidonProgramFactorySpecification)},
+    {"programfactoryuniformglobal", "ProgramFactoryUniformGlobal", 32},
+    {"programfactorytextureglobal", "ProgramFactoryTextureGlobal", 40},
+    {"programfactorybufferglobal", "ProgramFactoryBufferGlobal", 48},
+    {"programfactoryimagebufferglobal", "ProgramFactoryImageBufferGlobal", 40},
+    {"programfactoryparameterhandledata", "ProgramFactoryParameterHandlesBinaryCacheParameterData", 32},
+    {"programfactoryparameterhandles", "ProgramFactoryParameterHandlesBinaryCache", 24},
+    {"programfactoryattributeinfo", "ProgramFactoryAttributeInfo", 24},
+    {"framebuffertexturehandle", "FramebufferTextureHandle", 24},
+    {"kaleidonfinishednotificationdata", "KaleidonFinishedNotificationData", 112},
+  };
+  std::size_t from = 0;
+  for (const auto& type : types)
+  {
+    const std::string line = std::string("  entry net.yarbo.kaleidon.") + type._id + " type yarbo::" + type._typeName +
+                             " size " + std::to_string(type._size) + "\n";
+    const std::size_t at = run._out.find(line, from);
+    EXPECT_NE(at, std::string::npos) << line;
+    from = at == std::string::npos ? from : at;
+  }
   EXPECT_NE(run._out.find("live blocks 0\n"), std::string::npos);
 }
 

@@ -39,13 +39,13 @@ const std::vector<DescribedMember> kSpecificationMembers = {
 const ValueTypeCase kSpecificationCases[] = {
   {"KaleidonSpecification", "net.yarbo.kaleidon.kaleidonspecification", "yarbo::KaleidonSpecification",
    sizeof(KaleidonSpecification), alignof(KaleidonSpecification), 0, Rows<KaleidonSpecification>::Sample,
-   Rows<KaleidonSpecification>::Default, Rows<KaleidonSpecification>::Copied, true, true,
+   Rows<KaleidonSpecification>::Default, Rows<KaleidonSpecification>::Copied, Equality::Values, true,
    Rows<KaleidonSpecification>::Text, kSpecificationMembers, nullptr},
   {"KaleidonProgramFactorySpecification", "net.yarbo.kaleidon.kaleidonprogramfactoryspecification",
    "yarbo::KaleidonProgramFactorySpecification", sizeof(KaleidonProgramFactorySpecification),
    alignof(KaleidonProgramFactorySpecification), 0, Rows<KaleidonProgramFactorySpecification>::Sample,
-   Rows<KaleidonProgramFactorySpecification>::Default, Rows<KaleidonProgramFactorySpecification>::Copied, true, true,
-   Rows<KaleidonProgramFactorySpecification>::Text, kSpecificationMembers, nullptr},
+   Rows<KaleidonProgramFactorySpecification>::Default, Rows<KaleidonProgramFactorySpecification>::Copied,
+   Equality::Values, true, Rows<KaleidonProgramFactorySpecification>::Text, kSpecificationMembers, nullptr},
 };
 
 YARBO_VALUE_TYPE_CHECKS(SpecificationTypesTest, kSpecificationCases)

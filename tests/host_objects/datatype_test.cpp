@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "host/memory/allocator.h"
 #include "host/registry/datatypes.h"
 #include "host/text/text.h"
 #include "tests/host_objects/test_classes.h"
 #include "yarbo/owned_id.h"
+#include "yarbo/pixelformat.h"
 #include "yarbo/primary_datatypes.h"
+#include "yarbo/text_interface.h"
 
 namespace yarbo::testing {
 namespace {
@@ -155,6 +158,79 @@ TEST(DataTypeTest, MoveFromOverlappingRangesMovesLikeMemmove)
     for (int i = 0; i < 6; ++i)
       EXPECT_EQ(values[i], c.expected[i]) << i;
   }
+}
+
+} // namespace
+} // namespace yarbo::testing
+
+namespace yarbo::testing {
+namespace {
+
+TEST(ReferenceDataTypesTest, CopiesOfCStringAndPixelFormatReferencesShareTheirObject)
+{
+  const DataType text = DataTypeLibInterface::GetCStringType();
+  const DataType format = DataTypeLibInterface::GetReferenceType(kPixelFormatInterfaceId);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(text->_id, kCStringTypeId);
+  EXPECT_EQ(format->_id, kPixelFormatInterfaceId);
+  EXPECT_EQ(DataTypeLibInterface::GetReferenceType(MakeId("net.yarbo.interface.unknown")), nullptr);
+
+  const Int before = host::GetLiveBlockCount();
+  {
+    Result<CString> made = CStringInterface::Create("albedo", 6, YARBO_HERE);
+    ASSERT_TRUE(made.IsOk());
+    CString a = made.GetValue(), b;
+    made = Result<CString>(CString());
+    ASSERT_TRUE(DataTypeLibInterface::CopyValue(text, &b, &a).IsOk());
+    EXPECT_EQ(b.GetData(), a.GetData());
+    EXPECT_EQ(CountOf(a.GetData()), 2);
+    EXPECT_EQ(TextOf(text, &b), "albedo");
+
+    PixelFormat p(MakeError(HostError::IllegalArgument, YARBO_HERE)), q;
+    SystemInterface::SetCurrentError(Error());
+    ASSERT_TRUE(DataTypeLibInterface::CopyValue(format, &q, &p).IsOk());
+    EXPECT_EQ(q.Get(), p.Get());
+    EXPECT_EQ(CountOf(p.Get()), 2);
+    DataTypeLibInterface::DestroyValue(format, &q);
+    EXPECT_TRUE(q.IsNull());
+    EXPECT_EQ(CountOf(p.Get()), 1);
+  }
+  EXPECT_EQ(host::GetLiveBlockCount(), before);
+}
+
+int g_tupleCalls = 0;
+Bool g_tupleFails = false;
+
+Result<void> TupleCreator(DataType* pair)
+{
+  ++g_tupleCalls;
+  if (g_tupleFails)
+    return MakeError(HostError::IllegalArgument, YARBO_HERE);
+  pair[0] = DataTypeLibInterface::GetCStringType();
+  pair[1] = nullptr;
+  return Ok();
+}
+
+TEST(NamedTupleMembersTest, AHolderIsFilledOnceAndAFailedCreationIsRetried)
+{
+  NamedTupleHolder holder{};
+  const ExportRecord exported{};
+  g_tupleCalls = 0;
+  g_tupleFails = true;
+  EXPECT_TRUE(DataTypeLibInterface::PrivateGetNamedTupleMembers(exported, holder, TupleCreator)
+                .GetError()
+                .Is(MakeId("net.yarbo.error.illegalargument")));
+  EXPECT_NE(holder._state, kNamedTupleComplete);
+  EXPECT_EQ(holder._types[0], nullptr);
+  g_tupleFails = false;
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(DataTypeLibInterface::PrivateGetNamedTupleMembers(exported, holder, TupleCreator).IsOk());
+  EXPECT_EQ(g_tupleCalls, 2) << "a complete holder is not filled again";
+  EXPECT_EQ(holder._state, kNamedTupleComplete);
+  EXPECT_EQ(holder._types[0], DataTypeLibInterface::GetCStringType());
+  EXPECT_EQ(holder._types[1], nullptr);
+  SystemInterface::SetCurrentError(Error());
 }
 
 } // namespace

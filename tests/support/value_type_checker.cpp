@@ -237,14 +237,39 @@ void CheckMoves(DataType type, const ValueTypeCase& row)
   EXPECT_EQ(host::GetLiveBlockCount(), before);
 }
 
+// Equality of a type that does not compare values: by `row._equality`; both hashes are zero.
+void CheckEqualityWithoutValues(DataType type, const ValueTypeCase& row)
+{
+  for (Int a = 0; a < kSamples; ++a)
+    for (Int b = 0; b < kSamples; ++b)
+    {
+      SCOPED_TRACE(::testing::Message() << "samples " << a << " and " << b);
+      Sample x(type, row, a), y(type, row, b);
+      void* lx = x.Get();
+      void* ly = y.Get();
+      const Bool always = row._equality == Equality::Always;
+      const Bool identity = row._equality == Equality::Identity;
+      EXPECT_EQ(Ops(type)._isEqual(type, x.Get(), x.Get(), 0), always || identity);
+      EXPECT_EQ(Ops(type)._isEqual(type, x.Get(), y.Get(), 0), always);
+      EXPECT_EQ(Ops(type)._isEqualHeapValue(type, &lx, &lx), always || identity);
+      EXPECT_EQ(Ops(type)._isEqualHeapValue(type, &lx, &ly), always);
+      EXPECT_EQ(Ops(type)._getHashCode(type, x.Get()), 0u);
+      UniqueHash h{1, 1};
+      Ops(type)._getUniqueHashCode(&h, type, x.Get());
+      EXPECT_EQ(h._low, 0u);
+      EXPECT_EQ(h._high, 0u);
+    }
+  // Equal words at two places: a copy is equal to its source only where every value is.
+  Sample x(type, row, 1), copy(type, row, -1);
+  ASSERT_TRUE(CopyOne(type, copy.Get(), x.Get()).IsOk());
+  EXPECT_EQ(Ops(type)._isEqual(type, copy.Get(), x.Get(), 0), row._equality == Equality::Always);
+}
+
 void CheckEqualityAndHash(DataType type, const ValueTypeCase& row)
 {
-  if (!row._hasEquality)
+  if (row._equality != Equality::Values)
   {
-    Sample a(type, row, 0);
-    EXPECT_FALSE(Ops(type)._isEqual(type, a.Get(), a.Get(), 0));
-    void* location = a.Get();
-    EXPECT_FALSE(Ops(type)._isEqualHeapValue(type, &location, &location));
+    CheckEqualityWithoutValues(type, row);
     return;
   }
   Sample defaultA(type, row, -1), defaultB(type, row, -1);
@@ -409,13 +434,20 @@ void CheckDescription(DataType type, const ValueTypeCase& row)
     EXPECT_EQ(element._nameText, expected._name);
     EXPECT_EQ(describer.TypeNames()[i], expected._type);
     EXPECT_EQ(element._flags, expected._flags);
-    EXPECT_GT(element._offset, previousOffset);
+    if (expected._offset >= 0)
+      EXPECT_EQ(element._offset, expected._offset);
+    else
+      EXPECT_GT(element._offset, previousOffset);
+    EXPECT_GE(element._offset, 0);
     EXPECT_LT(element._offset, type->_size);
     previousOffset = element._offset;
     EXPECT_EQ(element._extra1, nullptr);
     EXPECT_EQ(element._extra2, nullptr);
     if (expected._flags & 2048)
+    {
       (void)describer.ReadArray(i, value.Get());
+      EXPECT_EQ(describer.ArrayElementType(i, value.Get()), element._type) << "the view names another element type";
+    }
     else
       EXPECT_EQ(element._view, nullptr);
   }

@@ -27,6 +27,16 @@ struct DescribedMember
   const char* _name;
   const char* _type; // the identifier of the member's host type ("" for none)
   UInt32 _flags;
+  Int _offset = -1; // the member's position, when the row fixes it; else positions must rise
+};
+
+// What `IsEqual` and `IsEqualHeapValue` of a type compare.
+enum class Equality
+{
+  Unsupported, // "Stop" and false; both hashes zero
+  Values,      // the type's own equality and hash
+  Identity,    // equal to itself only (locations: the same pointer); both hashes zero
+  Always,      // every value equals every other; both hashes zero
 };
 
 struct ValueTypeCase
@@ -45,7 +55,7 @@ struct ValueTypeCase
   void (*_expectDefault)(const void* value);
   // Adds a failure unless `copy` holds what a copy of `source` holds.
   void (*_expectCopied)(const void* copy, const void* source);
-  Bool _hasEquality;    // equality and hash are the type's own; else they report "Stop"
+  Equality _equality;
   Bool _copiesAllocate; // copying sample 3 allocates (the sweep expects out-of-memory errors)
   // The text of `value`; null: the value's address in hexadecimal.
   std::string (*_expectedText)(const void* value);

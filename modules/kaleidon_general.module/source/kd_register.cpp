@@ -3,8 +3,8 @@
 #include "kd_datatype_bodies.h"
 #include "kd_module.h"
 #include "kd_specification_operations.h"
+#include "kd_value_operations.h"
 #include "yarbo/datatype_registration.h"
-#include "yarbo/diagnostics.h"
 #include "yarbo/kaleidon_commandbuffer.h"
 #include "yarbo/kaleidon_commandlist.h"
 #include "yarbo/kaleidon_object_base.h"
@@ -31,87 +31,6 @@ const Bool s_usesRecorded = (DeclareKaleidonObjectBaseUses(s_objectBaseUses, s_s
                              DeclareKaleidonCommandListUses(s_commandListUses, s_sourceFile), true);
 
 constexpr UInt kTrivialHandle = VALUEKIND_TRIVIALLY_DESTRUCTIBLE | VALUEKIND_TRIVIALLY_COPYABLE;
-
-// ---- Operations of the types that have none of their own yet ---------------------------------
-// Every slot that is the type's own reports "Stop" and gives the neutral result (nothing done,
-// false, 0, or the function-not-implemented error); the shared bodies are the real ones.
-void StopArray(DataType, void*, Int, Int)
-{
-  YARBO_STOP();
-}
-void StopMove(DataType, void*, Int, void*, Int, Int)
-{
-  YARBO_STOP();
-}
-Result<void>* StopCopy(Result<void>* result, DataType, void*, Int, const void*, Int, Int)
-{
-  YARBO_STOP();
-  *result = MakeError(HostError::FunctionNotImplemented, YARBO_HERE);
-  return result;
-}
-void StopReference(DataType, const void*)
-{
-  YARBO_STOP();
-}
-UInt StopHash(DataType, const void*)
-{
-  YARBO_STOP();
-  return 0;
-}
-UniqueHash* StopUniqueHash(UniqueHash* result, DataType, const void*)
-{
-  YARBO_STOP();
-  *result = UniqueHash{0, 0};
-  return result;
-}
-Result<void>* NotImplemented(Result<void>* result, DataType, void*)
-{
-  *result = MakeError(HostError::FunctionNotImplemented, YARBO_HERE);
-  return result;
-}
-Result<void*>* StopNewHeapValue(Result<void*>* result, DataType)
-{
-  YARBO_STOP();
-  *result = MakeError(HostError::FunctionNotImplemented, YARBO_HERE);
-  return result;
-}
-Result<void>* StopNewHeapValueAt(Result<void>* result, DataType, void**)
-{
-  YARBO_STOP();
-  *result = MakeError(HostError::FunctionNotImplemented, YARBO_HERE);
-  return result;
-}
-void StopLocation(DataType, void**)
-{
-  YARBO_STOP();
-}
-Result<void>* StopCopyHeapValue(Result<void>* result, DataType, void**, void* const*)
-{
-  YARBO_STOP();
-  *result = MakeError(HostError::FunctionNotImplemented, YARBO_HERE);
-  return result;
-}
-void StopReplace(DataType, void**, void**)
-{
-  YARBO_STOP();
-}
-
-constexpr DataTypeOperations MakeStopOperations(void (*destruct)(DataType, void*, Int, Int))
-{
-  return {StopArray,          destruct,
-          StopMove,           StopMove,
-          StopCopy,           AddHeapValueReference,
-          StopReference,      ToStringAsAddress,
-          IsEqualUnsupported, CompareUnsupported,
-          StopHash,           StopUniqueHash,
-          NotImplemented,     StopNewHeapValue,
-          StopNewHeapValueAt, StopLocation,
-          StopCopyHeapValue,  StopCopyHeapValue,
-          StopReplace,        TakeHeldPointer,
-          GetHeldPointer,     IsEqualHeapValueUnsupported};
-}
-constexpr DataTypeOperations kStopOperations = MakeStopOperations(StopArray);
-constexpr DataTypeOperations kStopHandleOperations = MakeStopOperations(EmptyFunction);
 
 DataTypeRecord MakeRecord(const char* id, Int size, Int alignment, UInt valueKind, const DataTypeOperations& operations,
                           const char* typeName)
@@ -144,25 +63,37 @@ YARBO_DATA_TYPE(KaleidonSpecification, "net.yarbo.kaleidon.kaleidonspecification
 YARBO_DATA_TYPE(KaleidonProgramFactorySpecification, "net.yarbo.kaleidon.kaleidonprogramfactoryspecification",
                 sizeof(KaleidonProgramFactorySpecification), alignof(KaleidonProgramFactorySpecification), 0,
                 kKaleidonProgramFactorySpecificationOperations, "yarbo::KaleidonProgramFactorySpecification")
-YARBO_DATA_TYPE(ProgramFactoryUniformGlobal, "net.yarbo.kaleidon.programfactoryuniformglobal", 32, 8, 0,
-                kStopOperations, "yarbo::ProgramFactoryUniformGlobal")
-YARBO_DATA_TYPE(ProgramFactoryTextureGlobal, "net.yarbo.kaleidon.programfactorytextureglobal", 40, 8, 0,
-                kStopOperations, "yarbo::ProgramFactoryTextureGlobal")
-YARBO_DATA_TYPE(ProgramFactoryBufferGlobal, "net.yarbo.kaleidon.programfactorybufferglobal", 48, 8, 0, kStopOperations,
-                "yarbo::ProgramFactoryBufferGlobal")
-YARBO_DATA_TYPE(ProgramFactoryImageBufferGlobal, "net.yarbo.kaleidon.programfactoryimagebufferglobal", 40, 8, 0,
-                kStopOperations, "yarbo::ProgramFactoryImageBufferGlobal")
+YARBO_DATA_TYPE(ProgramFactoryUniformGlobal, "net.yarbo.kaleidon.programfactoryuniformglobal",
+                sizeof(ProgramFactoryUniformGlobal), alignof(ProgramFactoryUniformGlobal), 0,
+                kProgramFactoryUniformGlobalOperations, "yarbo::ProgramFactoryUniformGlobal")
+YARBO_DATA_TYPE(ProgramFactoryTextureGlobal, "net.yarbo.kaleidon.programfactorytextureglobal",
+                sizeof(ProgramFactoryTextureGlobal), alignof(ProgramFactoryTextureGlobal), 0,
+                kProgramFactoryTextureGlobalOperations, "yarbo::ProgramFactoryTextureGlobal")
+YARBO_DATA_TYPE(ProgramFactoryBufferGlobal, "net.yarbo.kaleidon.programfactorybufferglobal",
+                sizeof(ProgramFactoryBufferGlobal), alignof(ProgramFactoryBufferGlobal), 0,
+                kProgramFactoryBufferGlobalOperations, "yarbo::ProgramFactoryBufferGlobal")
+YARBO_DATA_TYPE(ProgramFactoryImageBufferGlobal, "net.yarbo.kaleidon.programfactoryimagebufferglobal",
+                sizeof(ProgramFactoryImageBufferGlobal), alignof(ProgramFactoryImageBufferGlobal), 0,
+                kProgramFactoryImageBufferGlobalOperations, "yarbo::ProgramFactoryImageBufferGlobal")
 YARBO_DATA_TYPE(ProgramFactoryParameterHandlesBinaryCacheParameterData,
-                "net.yarbo.kaleidon.programfactoryparameterhandledata", 32, 8, 0, kStopOperations,
+                "net.yarbo.kaleidon.programfactoryparameterhandledata",
+                sizeof(ProgramFactoryParameterHandlesBinaryCacheParameterData),
+                alignof(ProgramFactoryParameterHandlesBinaryCacheParameterData), 0,
+                kProgramFactoryParameterHandlesBinaryCacheParameterDataOperations,
                 "yarbo::ProgramFactoryParameterHandlesBinaryCacheParameterData")
-YARBO_DATA_TYPE(ProgramFactoryParameterHandlesBinaryCache, "net.yarbo.kaleidon.programfactoryparameterhandles", 24, 8,
-                0, kStopOperations, "yarbo::ProgramFactoryParameterHandlesBinaryCache")
-YARBO_DATA_TYPE(ProgramFactoryAttributeInfo, "net.yarbo.kaleidon.programfactoryattributeinfo", 24, 8, 0,
-                kStopOperations, "yarbo::ProgramFactoryAttributeInfo")
-YARBO_DATA_TYPE(FramebufferTextureHandle, "net.yarbo.kaleidon.framebuffertexturehandle", 24, 8, kTrivialHandle,
-                kStopHandleOperations, "yarbo::FramebufferTextureHandle")
-YARBO_DATA_TYPE(KaleidonFinishedNotificationData, "net.yarbo.kaleidon.kaleidonfinishednotificationdata", 112, 8,
-                kTrivialHandle, kStopHandleOperations, "yarbo::KaleidonFinishedNotificationData")
+YARBO_DATA_TYPE(ProgramFactoryParameterHandlesBinaryCache, "net.yarbo.kaleidon.programfactoryparameterhandles",
+                sizeof(ProgramFactoryParameterHandlesBinaryCache), alignof(ProgramFactoryParameterHandlesBinaryCache),
+                0, kProgramFactoryParameterHandlesBinaryCacheOperations,
+                "yarbo::ProgramFactoryParameterHandlesBinaryCache")
+YARBO_DATA_TYPE(ProgramFactoryAttributeInfo, "net.yarbo.kaleidon.programfactoryattributeinfo",
+                sizeof(ProgramFactoryAttributeInfo), alignof(ProgramFactoryAttributeInfo), 0,
+                kProgramFactoryAttributeInfoOperations, "yarbo::ProgramFactoryAttributeInfo")
+YARBO_DATA_TYPE(FramebufferTextureHandle, "net.yarbo.kaleidon.framebuffertexturehandle",
+                sizeof(FramebufferTextureHandle), alignof(FramebufferTextureHandle), kTrivialHandle,
+                kFramebufferTextureHandleOperations, "yarbo::FramebufferTextureHandle")
+YARBO_DATA_TYPE(KaleidonFinishedNotificationData, "net.yarbo.kaleidon.kaleidonfinishednotificationdata",
+                sizeof(KaleidonFinishedNotificationData), alignof(KaleidonFinishedNotificationData), kTrivialHandle,
+                kKaleidonFinishedNotificationDataOperations, "yarbo::KaleidonFinishedNotificationData")
 
 const Bool s_dataTypeTypeHolderRegistered = (RegisterDataTypeTypeHolder(g_kaleidonGeneralModule), true);
 

@@ -3,24 +3,14 @@
 #include <cstring>
 #include <utility>
 
+#include "kd_array_forms.h"
 #include "kd_crc32c.h"
-#include "kd_datatype_bodies.h"
-#include "kd_heap_values.h"
 #include "yarbo/cpu_features.h"
 #include "yarbo/kaleidon_specification.h"
 #include "yarbo/text_interface.h"
 
 namespace yarbo {
 namespace {
-
-template <typename Value> Value& At(void* first, Int stride, Int i)
-{
-  return *reinterpret_cast<Value*>(static_cast<char*>(first) + i * stride);
-}
-template <typename Value> const Value& At(const void* first, Int stride, Int i)
-{
-  return *reinterpret_cast<const Value*>(static_cast<const char*>(first) + i * stride);
-}
 
 void ConstructSpecification(KaleidonSpecification& value)
 {
@@ -106,11 +96,16 @@ template <typename T> struct SpecificationTraits
       value._programFactoryValue = 0;
   }
   static void Destroy(Value& value) { DestroySpecification(value); }
-  static void Move(Value& d, Value& s)
+  static void MoveConstruct(Value& d, Value& s)
   {
     Transfer(d, s);
     if constexpr (kProgramFactory)
       d._programFactoryValue = s._programFactoryValue;
+  }
+  static void MoveAssign(Value& d, Value& s)
+  {
+    Destroy(d);
+    MoveConstruct(d, s);
   }
   static Result<void> Copy(Value& d, const Value& s) { return d.CopyFrom(s); }
   static Bool IsEqual(const Value& a, const Value& b) { return HaveEqualBytes(a, b); }
@@ -119,50 +114,7 @@ template <typename T> struct SpecificationTraits
 template <typename Value> struct SpecificationOperations
 {
   using Traits = SpecificationTraits<Value>;
-  using Heap = HeapValueOperations<Traits>;
 
-  static void Construct(DataType, void* first, Int stride, Int count)
-  {
-    for (Int i = 0; first && i < count; ++i)
-      Traits::Construct(At<Value>(first, stride, i));
-  }
-  static void Destruct(DataType, void* first, Int stride, Int count)
-  {
-    for (Int i = 0; first && i < count; ++i)
-      Traits::Destroy(At<Value>(first, stride, i));
-  }
-  static void MoveConstruct(DataType, void* dst, Int dstStride, void* src, Int srcStride, Int count)
-  {
-    for (Int i = 0; dst && i < count; ++i)
-      Traits::Move(At<Value>(dst, dstStride, i), At<Value>(src, srcStride, i));
-  }
-  static void MoveAssign(Value& d, Value& s)
-  {
-    if (&d == &s)
-      return;
-    Traits::Destroy(d);
-    Traits::Move(d, s);
-  }
-  // Overlapping ranges move like `memmove`.
-  static void MoveFrom(DataType, void* dst, Int dstStride, void* src, Int srcStride, Int count)
-  {
-    if (dst == src || count <= 0)
-      return;
-    if (src > dst)
-      for (Int i = 0; i < count; ++i)
-        MoveAssign(At<Value>(dst, dstStride, i), At<Value>(src, srcStride, i));
-    else
-      for (Int i = count - 1; i >= 0; --i)
-        MoveAssign(At<Value>(dst, dstStride, i), At<Value>(src, srcStride, i));
-  }
-  static Result<void>* CopyFrom(Result<void>* result, DataType, void* dst, Int dstStride, const void* src,
-                                Int srcStride, Int count)
-  {
-    *result = Ok();
-    for (Int i = 0; i < count && result->IsOk(); ++i)
-      *result = Traits::Copy(At<Value>(dst, dstStride, i), At<Value>(src, srcStride, i));
-    return result;
-  }
   static String* ToString(String* result, DataType, const void* value, const void* formatOptions)
   {
     *result = value ? static_cast<const Value*>(value)->ToString(formatOptions) : ConstString("nullptr");
@@ -184,36 +136,16 @@ template <typename Value> struct SpecificationOperations
     return result;
   }
 
-  static constexpr DataTypeOperations kOperations = {
-    Construct,
-    Destruct,
-    MoveConstruct,
-    MoveFrom,
-    CopyFrom,
-    AddHeapValueReference,
-    Heap::RemoveReference,
-    ToString,
-    IsEqual,
-    CompareUnsupported,
-    GetHashCode,
-    GetUniqueHashCode,
-    DescribeIO,
-    Heap::NewHeapValue,
-    Heap::NewHeapValueAt,
-    Heap::DeleteHeapValue,
-    Heap::CopyHeapValue,
-    Heap::CloneHeapValue,
-    Heap::ReplaceHeapValue,
-    TakeHeldPointer,
-    GetHeldPointer,
-    Heap::IsEqualHeapValue,
-  };
+  static constexpr DataTypeOperations kOperations =
+    MakeValueTypeOperations<Traits>({ArrayForms<Traits>::Destruct, ToString, IsEqual, GetHashCode, GetUniqueHashCode,
+                                     DescribeIO, HeapValueOperations<Traits>::IsEqualHeapValue});
 };
 
 } // namespace
 
-const DataTypeOperations kKaleidonSpecificationOperations = SpecificationOperations<KaleidonSpecification>::kOperations;
-const DataTypeOperations kKaleidonProgramFactorySpecificationOperations =
+constinit const DataTypeOperations kKaleidonSpecificationOperations =
+  SpecificationOperations<KaleidonSpecification>::kOperations;
+constinit const DataTypeOperations kKaleidonProgramFactorySpecificationOperations =
   SpecificationOperations<KaleidonProgramFactorySpecification>::kOperations;
 
 } // namespace yarbo

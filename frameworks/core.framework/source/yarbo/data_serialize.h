@@ -16,12 +16,25 @@
 namespace yarbo {
 
 // How a describer reads an array member: the number of elements, their first byte and their
-// type. The host serves the layouts of its own arrays (`ArrayLayout`).
+// type; and, for an array that may be changed through its view, how it grows and shrinks (null
+// in a table of an array that is only read). The host serves the layouts of its own arrays
+// (`ArrayLayout`).
 struct ArrayInterface
 {
   Int (*_getCount)(const void* array);
   const void* (*_getData)(const void* array);
   DataType (*_getElementType)();
+  // Sets the count; new elements get their default. False, and the array unchanged, when it
+  // cannot grow.
+  Bool (*_resize)(void* array, Int count);
+  // `count` new default elements before `index`; the first of them, or null (array unchanged).
+  void* (*_insert)(void* array, Int index, Int count);
+  // One new default element at the end, or null (array unchanged).
+  void* (*_append)(void* array);
+  // Destroys `count` elements from `index` and closes the gap; false for a range outside.
+  Bool (*_erase)(void* array, Int index, Int count);
+  // Destroys every element and frees the storage: the array is empty.
+  void (*_reset)(void* array);
 };
 
 // What a view provider hands out: the table that serves the member's kind of array, and the

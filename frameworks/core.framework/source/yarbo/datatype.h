@@ -72,6 +72,24 @@ inline constexpr UInt VALUEKIND_TRIVIALLY_DESTRUCTIBLE = 0x8000000000ull;
 inline constexpr UInt VALUEKIND_TRIVIALLY_COPYABLE = 0x10000000000ull;
 inline constexpr UInt VALUEKIND_GLOBALLY_REFERENCED = 0x1000000000000ull;
 
+// What `PrivateGetNamedTupleMembers` fills once: two data types and two further words, and a
+// state that is `kNamedTupleComplete` when filled. Its owner releases the two types at unload.
+struct NamedTupleHolder
+{
+  DataType _types[2];
+  void* _words[2];
+  Int _state;
+};
+inline constexpr Int kNamedTupleComplete = 2;
+// Given an output pair, stores the types there and reports success; given null, reports success.
+using NamedTupleCreator = Result<void> (*)(DataType* pair);
+
+// - `GetCStringType()`: the host's type of `CString` references ("net.yarbo.datatype.cstring").
+// - `GetReferenceType(interfaceId)`: the host's type of strong references to objects of the host
+//   interface `interfaceId`, named by that identifier; null for an interface without one.
+// - `PrivateGetNamedTupleMembers(module, holder, creator)`: fills an incomplete `holder` from
+//   `creator` and marks it complete; a complete holder is left alone. The creator's error is
+//   returned and leaves the holder incomplete.
 // - `GetDataTypeForRecord(record)`: a `DataType` of a binary's static record, which it makes
 //   permanent on first use (`VALUEKIND_GLOBALLY_REFERENCED`, count word `kPermanentCount`), so
 //   that releasing the type never frees the record. Never fails for a record.
@@ -87,7 +105,11 @@ inline constexpr UInt VALUEKIND_GLOBALLY_REFERENCED = 0x1000000000000ull;
   M(void, DestroyValue, (DataType type, void* value), (type, value))                                                   \
   M(void, ReleaseDataType, (DataType type), (type))                                                                    \
   M(Result<DataType>, GetDataTypeForRecord, (const DataTypeRecord* record), (record))                                  \
-  M(void, CleanupDataTypeRecord, (DataTypeRecord * record), (record))
+  M(void, CleanupDataTypeRecord, (DataTypeRecord * record), (record))                                                  \
+  M(DataType, GetCStringType, (), ())                                                                                  \
+  M(DataType, GetReferenceType, (const Id& interfaceId), (interfaceId))                                                \
+  M(Result<void>, PrivateGetNamedTupleMembers,                                                                         \
+    (const ExportRecord& module, NamedTupleHolder& holder, NamedTupleCreator creator), (module, holder, creator))
 
 YARBO_HOST_INTERFACE(DataTypeLibInterface, "net.yarbo.interface.datatypelib", YARBO_DATATYPELIB_INTERFACE_METHODS)
 

@@ -49,8 +49,12 @@ public:
   }
   ObjectRefT(const ObjectRefT& other) : _object(other._object) { AddReference(_object); }
   ObjectRefT(ObjectRefT&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
+  // Holding the same object already changes nothing; else the new reference is taken before
+  // the old one is released.
   ObjectRefT& operator=(const ObjectRefT& other)
   {
+    if (_object == other._object)
+      return *this;
     ObjectRefT copy(other);
     std::swap(_object, copy._object);
     return *this;

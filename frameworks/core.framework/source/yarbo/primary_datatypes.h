@@ -15,6 +15,9 @@ inline constexpr Id kDataTypeTypeId = MakeId("net.yarbo.datatype.datatype");
 // An `Id`; a copy of an identifier that owns its characters holds a reference to them.
 inline constexpr Id kIdTypeId = MakeId("net.yarbo.datatype.id");
 
+// A `CString` reference; copies share the text.
+inline constexpr Id kCStringTypeId = MakeId("net.yarbo.datatype.cstring");
+
 inline constexpr Id kInt32TypeId = MakeId("int32");
 inline constexpr Id kUInt32TypeId = MakeId("uint32");
 inline constexpr Id kInt64TypeId = MakeId("int64");

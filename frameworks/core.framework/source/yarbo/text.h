@@ -51,8 +51,12 @@ public:
 
   TextRef(const TextRef& other) : _data(other._data) { AddReference(_data); }
   TextRef(TextRef&& other) noexcept : _data(std::exchange(other._data, nullptr)) {}
+  // Holding the same text already changes nothing; else the new reference is taken before
+  // the old one is released.
   TextRef& operator=(const TextRef& other)
   {
+    if (_data == other._data)
+      return *this;
     TextRef copy(other);
     std::swap(_data, copy._data);
     return *this;

@@ -1,5 +1,6 @@
 // Kaleidon family types: the identifier constants of shading languages and of the family's
-// noise functions, and the declarations of the framework's handle types.
+// noise functions, and the declarations of the framework's handle types (the types themselves
+// are in yarbo/kaleidon_handles.h).
 //
 // The identifier constants are statics of this header: every source file that includes it
 // holds its own copies, constant-initialised (text pointer and precomputed packed word); the
@@ -12,6 +13,7 @@
 
 #include "yarbo/at_exit.h"
 #include "yarbo/id.h"
+#include "yarbo/kaleidon_handles.h"
 #include "yarbo/records.h"
 
 namespace yarbo {

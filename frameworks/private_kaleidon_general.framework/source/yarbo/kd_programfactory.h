@@ -1,7 +1,9 @@
-// The program-factory value types of the private framework and their declarations.
+// The program-factory value types of the private framework (yarbo/kd_programfactory_values.h)
+// and their declarations.
 #pragma once
 
 #include "yarbo/kaleidon_types.h"
+#include "yarbo/kd_programfactory_values.h"
 #include "yarbo/records.h"
 
 namespace yarbo {
