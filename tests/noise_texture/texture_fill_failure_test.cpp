@@ -60,6 +60,13 @@ const Refusal kRefusals[] = {
   {"layer rows beyond the addressable range, own generator",
    {true, 256, 3, Int{1} << 62, {{1, 8}}, {}},
    "row 3 at row pitch 4611686018427387904 lies beyond the addressable range"},
+  // Widths near the largest Int: the rows are measured without overflow.
+  {"largest width",
+   {true, kMaxInt, 3, kMaxInt, {{1, 16}}, {}},
+   "row pitch 9223372036854775807 cannot hold the 9223372036854775807 texels of 16 bytes that a row receives"},
+  {"largest width the pitch holds, tiled beyond it",
+   {true, kMaxInt / 16, 3, kMaxInt, {{1, 16}}, {}},
+   "row pitch 9223372036854775807 cannot hold the 576460752303423488 texels of 16 bytes that a row receives"},
   {"second layer's last row beyond the addressable range, own generator",
    {true, 256, 3, Int{3} << 59, {{1, 8}, {2, 8}}, {}},
    "row 7 at row pitch 1729382256910270464 lies beyond the addressable range"},
