@@ -1,7 +1,7 @@
 #include "host/errors/errors.h"
 
-#include "host/objects/classes.h"
 #include "host/errors/error_object_class.h"
+#include "host/objects/classes.h"
 #include "host/text/text.h"
 #include "yarbo/diagnostics.h"
 #include "yarbo/error_interface.h"

@@ -1,12 +1,11 @@
 #include "host/loader/implementations.h"
 
-#include "host/objects/interfaces.h"
-
 #include <algorithm>
 #include <mutex>
 
 #include "host/errors/errors.h"
 #include "host/loader/record_walk.h"
+#include "host/objects/interfaces.h"
 #include "host/text/format.h"
 #include "yarbo/diagnostics.h"
 

@@ -1,6 +1,6 @@
 // Objects of host classes: creation, copying of component data, destruction.
-#include "host/objects/classes.h"
 #include "host/errors/errors.h"
+#include "host/objects/classes.h"
 #include "yarbo/diagnostics.h"
 
 namespace yarbo::host {

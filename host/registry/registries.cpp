@@ -3,9 +3,9 @@
 #include <mutex>
 #include <new>
 
+#include "host/errors/errors.h"
 #include "host/objects/classes.h"
 #include "host/registry/datatypes.h"
-#include "host/errors/errors.h"
 #include "host/registry/registry_entries.h"
 #include "yarbo/owned_id.h"
 

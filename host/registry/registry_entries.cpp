@@ -1,8 +1,8 @@
 // Entries of a registry: copies of values made through their types, and their release.
 #include "host/registry/registry_entries.h"
 
-#include "host/registry/datatypes.h"
 #include "host/errors/errors.h"
+#include "host/registry/datatypes.h"
 #include "yarbo/owned_id.h"
 
 namespace yarbo::host {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/loader/configuration.h"
 #include "host/errors/errors.h"
+#include "host/loader/configuration.h"
 #include "yarbo/config.h"
 
 namespace yarbo {

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <thread>
 
-#include "host/memory/allocator.h"
-#include "host/objects/classes.h"
-#include "host/text/console.h"
 #include "host/errors/error_object_class.h"
 #include "host/errors/errors.h"
+#include "host/memory/allocator.h"
+#include "host/objects/classes.h"
 #include "host/registry/registries.h"
+#include "host/text/console.h"
 #include "host/text/text.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/error_interface.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "host/text/console.h"
 #include "host/errors/errors.h"
+#include "host/text/console.h"
 #include "tests/host_objects/test_classes.h"
 
 namespace yarbo::testing {

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/registry/datatypes.h"
 #include "host/errors/errors.h"
 #include "host/objects/object_system.h"
+#include "host/registry/datatypes.h"
 #include "host/registry/registries.h"
 #include "tests/harness/allocation_sweep.h"
 #include "tests/host_objects/test_classes.h"

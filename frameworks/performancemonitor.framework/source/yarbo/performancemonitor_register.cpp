@@ -20,9 +20,9 @@ namespace {
 
 // A static interface: no bases.
 const Bool s_interfaceDeclared =
-  (DeclareInterface(g_PerformanceMonitorInterfaceDeclaration, "net.yarbo.interface.performancemonitor", s_sourceFile,
-                    0, static_cast<const InterfaceDeclaration* const*>(nullptr),
-                    PerformanceMonitorInterface::kMethodNames, "yarbo.PerformanceMonitorInterface"),
+  (DeclareInterface(g_PerformanceMonitorInterfaceDeclaration, "net.yarbo.interface.performancemonitor", s_sourceFile, 0,
+                    static_cast<const InterfaceDeclaration* const*>(nullptr), PerformanceMonitorInterface::kMethodNames,
+                    "yarbo.PerformanceMonitorInterface"),
    true);
 
 const Bool s_encodingDeclared =
