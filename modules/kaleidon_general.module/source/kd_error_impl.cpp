@@ -29,16 +29,10 @@ constexpr SourceLocation kObjectHeaderLocation = {"frameworks/core.framework/sou
 
 // ---- The component record of KaleidonErrorImpl --------------------------------------------
 ComponentDefinition s_component;
-const Bool s_componentDefined = [] {
-  Define(s_component, RECORD_COMPONENT, kErrorClassId, s_sourceFile);
-  s_component._dataSize = sizeof(KaleidonErrorImpl);
-  s_component._dataAlignment = alignof(KaleidonErrorImpl);
-  s_component._componentFlags = kKaleidonErrorComponentFlags;
-  s_component._callbacks = MakeKaleidonErrorCallbacks();
-  RegisterAtExit([](void* component) { ReleaseStaticId(&static_cast<ComponentDefinition*>(component)->_id); },
-                 &s_component);
-  return true;
-}();
+const Bool s_componentDefined =
+  (DefineComponent(s_component, kErrorClassId, s_sourceFile, sizeof(KaleidonErrorImpl), alignof(KaleidonErrorImpl),
+                   kKaleidonErrorComponentFlags, MakeKaleidonErrorCallbacks()),
+   true);
 
 // ---- The class definition -------------------------------------------------------------------
 // `_key` is the identifier copy the definition keeps; `_heldValue` the class, of `_heldType`

@@ -44,21 +44,12 @@ Result<void> UnregisterNoiseClassEntry(StartableDefinition& entry)
   return Ok();
 }
 
-void ReleaseComponentId(void* component)
-{
-  ReleaseStaticId(&static_cast<ComponentDefinition*>(component)->_id);
-}
-
 // The component definition of one class; its interface is linked after both entries.
 Bool DefineNoiseComponent(ComponentDefinition& component, const Id& classId, void (*init)(void*))
 {
-  Define(component, RECORD_COMPONENT, classId, s_sourceFile);
-  component._dataSize = sizeof(KaleidonNoiseImpl);
-  component._dataAlignment = alignof(KaleidonNoiseImpl);
-  component._componentFlags = kKaleidonNoiseComponentFlags;
+  DefineComponent(component, classId, s_sourceFile, sizeof(KaleidonNoiseImpl), alignof(KaleidonNoiseImpl),
+                  kKaleidonNoiseComponentFlags, MakeKaleidonNoiseCallbacks(init));
   component._extra = kKaleidonNoiseComponentExtra;
-  component._callbacks = MakeKaleidonNoiseCallbacks(init);
-  RegisterAtExit(ReleaseComponentId, &component);
   return true;
 }
 

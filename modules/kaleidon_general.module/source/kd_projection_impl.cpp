@@ -31,22 +31,12 @@ Registry* ProjectionClassesRegistry()
   return static_cast<Registry*>(g_KaleidonProjectionClassesRegistryDeclaration._value);
 }
 
-void ReleaseComponentId(void* component)
-{
-  ReleaseStaticId(&static_cast<ComponentDefinition*>(component)->_id);
-}
-
 // ---- The component, the registry entry, then the link to the component's interface ----------
 ComponentDefinition s_component;
-const Bool s_componentDefined = [] {
-  Define(s_component, RECORD_COMPONENT, kDefaultProjectionClassId, s_sourceFile);
-  s_component._dataSize = sizeof(DefaultProjectionImpl);
-  s_component._dataAlignment = alignof(DefaultProjectionImpl);
-  s_component._componentFlags = kDefaultProjectionComponentFlags;
-  s_component._callbacks = MakeDefaultProjectionCallbacks();
-  RegisterAtExit(ReleaseComponentId, &s_component);
-  return true;
-}();
+const Bool s_componentDefined =
+  (DefineComponent(s_component, kDefaultProjectionClassId, s_sourceFile, sizeof(DefaultProjectionImpl),
+                   alignof(DefaultProjectionImpl), kDefaultProjectionComponentFlags, MakeDefaultProjectionCallbacks()),
+   true);
 
 // A finalised class of the component, with one reference.
 Result<ClassObject*> CreateDefaultProjectionClass(const SourceLocation& location, const Id& id)

@@ -147,6 +147,12 @@ struct ComponentDefinition : RecordHead
   ComponentCallbacks _callbacks;
 };
 
+// The component routine of a module: fills the zeroed `component` of `id`, owned by `owner`, with
+// its data layout, flags and callbacks, links it as `Define` does and registers the release of
+// its identifier at unload. It stops on the faults of `Define`.
+void DefineComponent(ComponentDefinition& component, const Id& id, SourceFileRecord& owner, Int dataSize,
+                     Int dataAlignment, UInt32 componentFlags, const ComponentCallbacks& callbacks);
+
 #define YARBO_CLASS_INTERFACE_METHODS(M)                                                                               \
   M(ClassObject*, Alloc, (const SourceLocation& location, const Id& id, Int kind), (location, id, kind))               \
   M(Result<void>, AddComponent, (ClassObject * cls, const ComponentDefinition& component), (cls, component))           \

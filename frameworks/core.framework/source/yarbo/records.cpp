@@ -184,6 +184,17 @@ void Define(RecordHead& record, UInt32 kind, const Id& id, SourceFileRecord& own
     owner._flags |= RECORD_FLAG_SOURCE_TAKES_OVER;
 }
 
+void DefineComponent(ComponentDefinition& component, const Id& id, SourceFileRecord& owner, Int dataSize,
+                     Int dataAlignment, UInt32 componentFlags, const ComponentCallbacks& callbacks)
+{
+  Define(component, RECORD_COMPONENT, id, owner);
+  component._dataSize = dataSize;
+  component._dataAlignment = dataAlignment;
+  component._componentFlags = componentFlags;
+  component._callbacks = callbacks;
+  RegisterAtExit([](void* record) { ReleaseStaticId(&static_cast<ComponentDefinition*>(record)->_id); }, &component);
+}
+
 void DefineStartable(StartableDefinition& record, UInt32 kind, const Id& id, SourceFileRecord& owner,
                      Result<void> (*start)(StartableDefinition&), Result<void> (*end)(StartableDefinition&),
                      UInt32 flags)
