@@ -14,12 +14,6 @@ namespace {
 
 #define YARBO_OCTAVE_PARAMETERS "NoiseData data, vec4 p, float octaves"
 
-// The built-in fbm table: layer 0, component 2.
-#define YARBO_BUILT_IN_FBM_DATA                                                                                        \
-  "\tFbmData fbmData;\n"                                                                                               \
-  "\tfbmData.layer = 0;\n"                                                                                             \
-  "\tfbmData.component = 2;\n"
-
 // clang-format off
 
 // Ridges of a ridged multifractal of the position displaced by the noise at p, the maximum
@@ -203,7 +197,6 @@ constexpr NamedNoise kNutousNoise[] = {
 };
 
 #undef YARBO_OCTAVE_PARAMETERS
-#undef YARBO_BUILT_IN_FBM_DATA
 #undef YARBO_ZADA_BODY
 #undef YARBO_WAVY_TURBULENCE_BODY
 #undef YARBO_VL_BODY

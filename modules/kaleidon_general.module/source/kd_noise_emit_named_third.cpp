@@ -64,9 +64,7 @@ constexpr std::string_view kCellNoise[2][2] = {
 // clamped. [0, 1]; 0 for octaves <= 0, so BuyaNoiseA gives 1 there.
 #define YARBO_BUYA_BODY(R, REPEAT)                                                             \
   "{ \n"                                                                                       \
-  "\tFbmData fbmData;\n"                                                                       \
-  "\tfbmData.layer = 0;\n"                                                                     \
-  "\tfbmData.component = 2;\n"                                                                 \
+  YARBO_BUILT_IN_FBM_DATA                                                                      \
   "\tfloat f = Fbm4d" R "(data, fbmData, p, octaves" REPEAT ") * .5;\n"                        \
   "\tf = f * f / .35;\n"                                                                       \
   "\tf = clamp(f, 0.0, 1.0); \n"

@@ -27,6 +27,12 @@ namespace yarbo {
    "float " name "R(" parameters ", int repeat)\n", "float " name "AR(" parameters ", int repeat)\n"}
 
 #define YARBO_NAMED_NOISE_BODIES(BODY) {BODY("", ""), BODY("R", ", repeat")}
+
+// The lines of a body that name the built-in fbm table (layer 0, component 2) as `fbmData`.
+#define YARBO_BUILT_IN_FBM_DATA \
+  "\tFbmData fbmData;\n"       \
+  "\tfbmData.layer = 0;\n"     \
+  "\tfbmData.component = 2;\n"
 // clang-format on
 
 inline constexpr std::string_view kNamedNoiseFold = "\tf.x = abs(2.0 * f.x - 1.0); \n";
