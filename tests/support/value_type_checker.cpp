@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "host/memory/allocator.h"
 #include "host/registry/registries.h"
@@ -359,44 +360,63 @@ void CheckHeapValues(DataType type, const ValueTypeCase& row)
     row._expectCopied(a, fresh.Get());
   }
 
-  // Replace: the same value in both locations changes nothing; an empty destination only moves.
-  ops._replaceHeapValue(type, &a, &a);
-  ASSERT_NE(a, nullptr);
-  void* alias = a;
-  ops._replaceHeapValue(type, &alias, &a);
-  EXPECT_EQ(alias, a);
+  // Replace and move: the destination's reference is released, the source's moves into the
+  // destination and the source ends empty, also when both hold the same value; only the very
+  // same location twice changes nothing. Counts are read directly, so that no double release
+  // hides behind a block that the host keeps for reuse.
+  const struct
   {
-    Sample fresh(type, row, 2);
-    row._expectCopied(a, fresh.Get());
+    const char* _name;
+    void (*_run)(DataType, void** destination, void** source);
+  } transfers[] = {{"ReplaceHeapValue", ops._replaceHeapValue}, {"MoveHeapValue", ops._moveHeapValue}};
+  for (const auto& transfer : transfers)
+  {
+    SCOPED_TRACE(transfer._name);
+    void* const held = a;
+    transfer._run(type, &a, &a);
+    EXPECT_EQ(a, held);
+    EXPECT_EQ(LoadCountWord(held), 16);
+    void* alias = a;
+    ops._addReference(type, held); // each location owns a reference
+    transfer._run(type, &alias, &a);
+    EXPECT_EQ(alias, held);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(LoadCountWord(held), 16);
+    {
+      Sample fresh(type, row, 2);
+      row._expectCopied(held, fresh.Get());
+    }
+    transfer._run(type, &b, &alias); // an empty destination only takes the pointer
+    EXPECT_EQ(b, held);
+    EXPECT_EQ(alias, nullptr);
+    EXPECT_EQ(LoadCountWord(held), 16);
+    ops._newHeapValueAt(&r, type, &a);
+    ASSERT_TRUE(r.IsOk());
+    row._makeSample(a, 2);
+    void* const moved = a;
+    ops._addReference(type, held); // kept past the transfer, to see the one release
+    transfer._run(type, &b, &a);
+    EXPECT_EQ(b, moved);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(LoadCountWord(held), 16);
+    EXPECT_EQ(LoadCountWord(moved), 16);
+    ops._removeReference(type, held);
+    a = std::exchange(b, nullptr);
   }
-  ops._replaceHeapValue(type, &b, &a);
-  EXPECT_EQ(a, nullptr);
-  ASSERT_NE(b, nullptr);
-  ops._newHeapValueAt(&r, type, &a);
-  ASSERT_TRUE(r.IsOk());
-  void* moved = a;
-  ops._replaceHeapValue(type, &b, &a); // frees b's value
-  EXPECT_EQ(b, moved);
-  EXPECT_EQ(a, nullptr);
-
-  // Move: the destination's value is released, the source ends empty.
-  ops._newHeapValueAt(&r, type, &a);
-  ASSERT_TRUE(r.IsOk());
-  moved = a;
-  ops._moveHeapValue(type, &b, &a);
-  EXPECT_EQ(b, moved);
-  EXPECT_EQ(a, nullptr);
 
   // Delete of a value with another reference releases that reference only.
-  ops._addReference(type, b);
-  void* kept = b;
-  ops._deleteHeapValue(type, &b);
-  EXPECT_EQ(b, nullptr);
+  ops._addReference(type, a);
+  void* kept = a;
+  ops._deleteHeapValue(type, &a);
+  EXPECT_EQ(a, nullptr);
   EXPECT_EQ(LoadCountWord(kept), 16);
-  row._expectDefault(kept);
+  {
+    Sample fresh(type, row, 2);
+    row._expectCopied(kept, fresh.Get());
+  }
   ops._removeReference(type, kept);
-  ops._deleteHeapValue(type, &b); // an empty location stays empty
-  EXPECT_EQ(b, nullptr);
+  ops._deleteHeapValue(type, &a); // an empty location stays empty
+  EXPECT_EQ(a, nullptr);
   EXPECT_EQ(host::GetLiveBlockCount(), before);
 }
 

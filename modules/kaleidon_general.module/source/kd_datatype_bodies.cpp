@@ -23,7 +23,7 @@ void TakeHeldPointer(DataType type, void** destination, void** source)
 {
   if (destination == source)
     return;
-  if (*destination && *destination != *source)
+  if (*destination)
     type->_operations._deleteHeapValue(type, destination);
   *destination = *source;
   *source = nullptr;

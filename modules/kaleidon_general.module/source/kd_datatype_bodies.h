@@ -25,9 +25,9 @@ Int32 CompareUnsupported(DataType, const void* a, const void* b);
 // Slot 6 of every type: adds 16 to the count word in front of the heap value.
 void AddHeapValueReference(DataType, const void* value);
 // Slot 20 of every type: the destination location takes the source's pointer and the source
-// location becomes null. A value the destination held before is released through the type's
-// `DeleteHeapValue` (unless it is the value that moves in); the same location twice changes
-// nothing.
+// location becomes null. The destination's reference to what it held before is released
+// through the type's `DeleteHeapValue`, also when that is the value that moves in (each
+// location owns a reference); the same location twice changes nothing.
 void TakeHeldPointer(DataType type, void** destination, void** source);
 // Slot 21 of every type: the pointer held at the location.
 void* GetHeldPointer(DataType, void* const* location);

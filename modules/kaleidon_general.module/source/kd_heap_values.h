@@ -44,13 +44,12 @@ template <typename Traits> struct HeapValueOperations
     return value;
   }
 
-  // Stores `value` at `location`, releasing what it held.
+  // Stores `value` at `location`, releasing the location's reference to what it held.
   static void Store(void** location, void* value)
   {
     void* previous = *location;
     *location = value;
-    if (previous != value)
-      Release(previous);
+    Release(previous);
   }
 
   static void RemoveReference(DataType, const void* value) { Release(const_cast<void*>(value)); }
@@ -113,10 +112,11 @@ template <typename Traits> struct HeapValueOperations
     return result;
   }
 
-  // The same value in both locations changes nothing.
+  // Each location owns its reference, also when both hold the same value; only the very same
+  // location twice changes nothing.
   static void ReplaceHeapValue(DataType, void** destination, void** source)
   {
-    if (*destination == *source)
+    if (destination == source)
       return;
     Store(destination, *source);
     *source = nullptr;
