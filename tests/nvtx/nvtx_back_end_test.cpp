@@ -319,6 +319,33 @@ TEST(NvtxBackEnd, TheFailureLineNamesTheFirstLibraryThatIsThereOrElseTheLastName
   }
 }
 
+TEST(NvtxBackEnd, TheSecondNameIsLoadedWhenTheFirstIsMissingOrUnloadableAndTheCurrentErrorIsKept)
+{
+  YARBO_LOAD_NVTX_MODULE(module, YARBO_NVTX_EMPTY_FOLDER, output, nvtx);
+  for (const char* folder : {YARBO_NVTX_SECOND_NAME_FOLDER, YARBO_NVTX_UNLOADABLE_THEN_STAND_IN_FOLDER})
+  {
+    SCOPED_TRACE(folder);
+    NvtxStandIn standIn(folder, "libnvtx3interop.so.1");
+    ASSERT_TRUE(standIn.IsOpen());
+    host::SetLibrarySearchFolder(folder);
+    for (const Error& previous : {Error(), host::MakeIllegalArgument("an earlier error", {})})
+    {
+      SystemInterface::SetCurrentError(previous);
+      host::StartConsoleCapture();
+      const Result<void> loaded = nvtx->_initialize();
+      const std::string loadOutput = host::StopConsoleCapture();
+      EXPECT_TRUE(loaded.IsOk()) << ErrorText(loaded.GetError());
+      EXPECT_EQ(loadOutput, kInitializedLine);
+      EXPECT_EQ(SystemInterface::GetCurrentError().Get(), previous.Get())
+        << "the failed first name leaves the current error as it was";
+    }
+    EXPECT_EQ(host::GetLoadedLibraryPaths(), std::vector<std::string>{standIn.GetPath()});
+    TableOf(*nvtx).ThreadSetNameChars("second");
+    EXPECT_EQ(Kinds(standIn.Calls()), "N");
+  }
+  SystemInterface::SetCurrentError(Error());
+}
+
 TEST(NvtxBackEnd, AReloadThatFailsLeavesEveryEntryPointNull)
 {
   NvtxStandIn standIn(YARBO_NVTX_STAND_IN_FOLDER);
