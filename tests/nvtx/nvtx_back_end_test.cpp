@@ -1,5 +1,6 @@
-// PerformanceMonitorNvtxImpl against the stand-in NVTX library, without any library, with a
-// library that lacks an entry point, and through reloads.
+// PerformanceMonitorNvtxImpl against the stand-in NVTX library under either name, without any
+// library, with libraries that cannot be loaded, with a library that lacks an entry point, and
+// through reloads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/errors/errors.h"
 #include "host/memory/allocator.h"
 #include "host/platform/performance_monitor.h"
 #include "host/text/text.h"
@@ -283,6 +285,65 @@ TEST(NvtxBackEnd, WithoutTheLibraryOneLineSaysSoAndEveryMethodDoesNothing)
   EXPECT_EQ(host::GetLiveBlockCount(), before);
   EXPECT_EQ(table.SamplingStart, table.SamplingPause) << "one empty function per signature";
   EXPECT_EQ(table.SpinLockPrepare, table.SpinLockCancel);
+}
+
+TEST(NvtxBackEnd, TheFailureLineNamesTheFirstLibraryThatIsThereOrElseTheLastNameTried)
+{
+  struct Row
+  {
+    const char* folder;
+    const char* reported;
+    const char* reason;
+  };
+  constexpr const char* kUnloadable = "undefined symbol: nvtxStandInMissingFunction";
+  YARBO_LOAD_NVTX_MODULE(module, YARBO_NVTX_EMPTY_FOLDER, output, nvtx);
+  for (const Row& row : {Row{YARBO_NVTX_UNLOADABLE_FIRST_FOLDER, "libnvToolsExt.so.1", kUnloadable},
+                         Row{YARBO_NVTX_UNLOADABLE_BOTH_FOLDER, "libnvToolsExt.so.1", kUnloadable},
+                         Row{YARBO_NVTX_UNLOADABLE_SECOND_FOLDER, "libnvtx3interop.so.1", kUnloadable},
+                         Row{YARBO_NVTX_EMPTY_FOLDER, "libnvtx3interop.so.1",
+                             "cannot open shared object file: No such file or directory"}})
+  {
+    SCOPED_TRACE(row.folder);
+    host::SetLibrarySearchFolder(row.folder);
+    SystemInterface::SetCurrentError(Error());
+    host::StartConsoleCapture();
+    const Result<void> loaded = nvtx->_initialize();
+    const std::string loadOutput = host::StopConsoleCapture();
+    const std::string url = std::string("relative:") + row.reported;
+    const std::string message =
+      "cannot load library " + url + ": " + row.folder + "/" + row.reported + ": " + row.reason;
+    EXPECT_EQ(loadOutput, "unable to load " + url + ": net.yarbo.error.illegalargument: " + message + "\n");
+    EXPECT_EQ(ErrorText(loaded.GetError()), message) << "the error returned is the one printed";
+    EXPECT_EQ(SystemInterface::GetCurrentError().Get(), loaded.GetError().Get()) << "and it is the current error";
+    EXPECT_TRUE(host::GetLoadedLibraryPaths().empty());
+  }
+}
+
+TEST(NvtxBackEnd, TheSecondNameIsLoadedWhenTheFirstIsMissingOrUnloadableAndTheCurrentErrorIsKept)
+{
+  YARBO_LOAD_NVTX_MODULE(module, YARBO_NVTX_EMPTY_FOLDER, output, nvtx);
+  for (const char* folder : {YARBO_NVTX_SECOND_NAME_FOLDER, YARBO_NVTX_UNLOADABLE_THEN_STAND_IN_FOLDER})
+  {
+    SCOPED_TRACE(folder);
+    NvtxStandIn standIn(folder, "libnvtx3interop.so.1");
+    ASSERT_TRUE(standIn.IsOpen());
+    host::SetLibrarySearchFolder(folder);
+    for (const Error& previous : {Error(), host::MakeIllegalArgument("an earlier error", {})})
+    {
+      SystemInterface::SetCurrentError(previous);
+      host::StartConsoleCapture();
+      const Result<void> loaded = nvtx->_initialize();
+      const std::string loadOutput = host::StopConsoleCapture();
+      EXPECT_TRUE(loaded.IsOk()) << ErrorText(loaded.GetError());
+      EXPECT_EQ(loadOutput, kInitializedLine);
+      EXPECT_EQ(SystemInterface::GetCurrentError().Get(), previous.Get())
+        << "the failed first name leaves the current error as it was";
+    }
+    EXPECT_EQ(host::GetLoadedLibraryPaths(), std::vector<std::string>{standIn.GetPath()});
+    TableOf(*nvtx).ThreadSetNameChars("second");
+    EXPECT_EQ(Kinds(standIn.Calls()), "N");
+  }
+  SystemInterface::SetCurrentError(Error());
 }
 
 TEST(NvtxBackEnd, AReloadThatFailsLeavesEveryEntryPointNull)

@@ -1,7 +1,8 @@
 // A stand-in for the NVTX library: exports the three entry points the back end uses and records
 // every call with the id of the thread that made it. The tests read the record through the
 // functions below the entry points. With NVTX_STAND_IN_REPORT set in the environment it prints
-// a count of its calls when it is unloaded.
+// a count of its calls when it is unloaded. Built with NVTX_STAND_IN_UNLOADABLE, it cannot be
+// loaded with its symbols bound at once.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,15 @@ NVTX_STAND_IN_EXPORT int nvtxRangePop()
   const int depth = t_depth > 0 ? --t_depth : -1;
   Record('O', 0, "", depth);
   return depth;
+}
+#endif
+
+#ifdef NVTX_STAND_IN_UNLOADABLE
+// Needs a function that no library defines, so that loading it with every symbol bound fails.
+void nvtxStandInMissingFunction();
+NVTX_STAND_IN_EXPORT void nvtxStandInCallMissingFunction()
+{
+  nvtxStandInMissingFunction();
 }
 #endif
 

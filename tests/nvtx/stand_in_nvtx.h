@@ -27,8 +27,8 @@ struct NvtxStandInCall
 class NvtxStandIn
 {
 public:
-  explicit NvtxStandIn(const std::string& folder)
-    : _path(folder + "/libnvToolsExt.so.1"), _handle(dlopen(_path.c_str(), RTLD_NOW | RTLD_LOCAL))
+  explicit NvtxStandIn(const std::string& folder, const char* file = "libnvToolsExt.so.1")
+    : _path(folder + "/" + file), _handle(dlopen(_path.c_str(), RTLD_NOW | RTLD_LOCAL))
   {
     if (!_handle)
       return;

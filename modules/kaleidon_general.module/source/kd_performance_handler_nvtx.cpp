@@ -7,6 +7,8 @@
 // after a failed one are dropped. A failed initialization leaves all three null, so that no
 // entry point outlives the library it points into.
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <unistd.h>
 #include <utility>
@@ -177,26 +179,43 @@ Url LibraryUrl(const char* fileName)
   return url;
 }
 
+// True when the library search found no file of the Url's name: the host's reason then ends in
+// the system's text for a missing file.
+Bool IsMissingLibrary(const Error& error)
+{
+  const Result<CString> message = StringInterface::GetCString(ErrorInterface::GetMessage(error), StringEncoding::Utf8);
+  return message.IsOk() && message.GetValue().GetView().ends_with(std::strerror(ENOENT));
+}
+
 // Loads the first of the library's names that the host finds. A name not found before one that
 // is found is no failure: the thread's current error is then given back its earlier value. On
-// failure prints the Url and the error of the last name tried.
+// failure prints and returns, as the current error, the error of the first name whose file is
+// there but cannot be loaded, or, when none is there, that of the last name tried.
 Result<Library> LoadLibrary()
 {
   const Error previous = SystemInterface::GetCurrentError();
-  Url url;
-  Result<Library> loaded = Library();
+  Url failedUrl;
+  Result<Library> failed = Library();
+  Bool failedFileIsThere = false;
   for (const char* fileName : kLibraryNames)
   {
-    url = LibraryUrl(fileName);
-    loaded = DllInterface::LoadDll(url, DLL_BIND_NOW, 0, -1);
+    const Url url = LibraryUrl(fileName);
+    Result<Library> loaded = DllInterface::LoadDll(url, DLL_BIND_NOW, 0, -1);
     if (loaded.IsOk())
     {
       SystemInterface::SetCurrentError(previous);
       return loaded;
     }
+    if (!failedFileIsThere)
+    {
+      failedUrl = url;
+      failed = std::move(loaded);
+      failedFileIsThere = !IsMissingLibrary(failed.GetError());
+    }
   }
-  PrintDiagnostic(Format("unable to load @: @", {UrlInterface::ToString(url), ErrorText(loaded.GetError())}));
-  return loaded;
+  SystemInterface::SetCurrentError(failed.GetError());
+  PrintDiagnostic(Format("unable to load @: @", {UrlInterface::ToString(failedUrl), ErrorText(failed.GetError())}));
+  return failed;
 }
 
 template <typename Function, std::size_t N> Result<Function> FindEntryPoint(const char (&symbol)[N])
