@@ -10,11 +10,6 @@ namespace {
 
 constexpr Id kClassRegistryId = MakeId("net.yarbo.registry.classes");
 
-Registry* ClassRegistry()
-{
-  return RegistryInterface::FindRegistry(kClassRegistryId);
-}
-
 // Drops the held value and the reference to its type.
 void DropHeldValue(RegistryEntryDefinition& entry)
 {
@@ -47,6 +42,18 @@ void ReleaseKey(RegistryEntryDefinition& entry)
 }
 
 } // namespace
+
+Registry* ClassRegistry()
+{
+  return RegistryInterface::FindRegistry(kClassRegistryId);
+}
+
+LazyDataTypeHolder& ClassReferenceTypeHolder()
+{
+  // The host owns the type for its whole life: the holder takes no reference and releases none.
+  static LazyDataTypeHolder holder{DataTypeLibInterface::GetClassReferenceType(), nullptr, nullptr, true};
+  return holder;
+}
 
 Result<ClassObject*> CreateComponentClass(const SourceLocation& location, const Id& id,
                                           const ComponentDefinition& component, const SourceLocation& outOfMemory)
@@ -85,14 +92,15 @@ Result<void> RegisterClassEntry(RegistryEntryDefinition& entry, Registry* regist
 
   // Only an entry this registration made is taken back: when the class registry refused it,
   // for instance because another class holds the identifier, that class's entry stays.
+  Registry* const classes = ClassRegistry();
   const Bool inClassRegistry =
-    RegistryInterface::InsertEntry(ClassRegistry(), entry._id, type, &entry._heldValue).IsOk();
+    registry != classes && RegistryInterface::InsertEntry(classes, entry._id, type, &entry._heldValue).IsOk();
   Result<void> entered = RegistryInterface::InsertEntry(registry, entry._key, type, &entry._heldValue);
   if (!entered.IsOk())
   {
     const Error error = entered.GetError();
     if (inClassRegistry)
-      (void)RegistryInterface::EraseEntry(ClassRegistry(), entry._id);
+      (void)RegistryInterface::EraseEntry(classes, entry._id);
     DropHeldValue(entry);
     ReleaseKey(entry);
     // The erase may have replaced the thread's current error; the refusal is the one that counts.
@@ -106,7 +114,8 @@ void UnregisterClassEntry(RegistryEntryDefinition& entry, Registry* registry)
 {
   (void)RegistryInterface::EraseEntry(registry, entry._key);
   DropHeldValue(entry);
-  (void)RegistryInterface::EraseEntry(ClassRegistry(), entry._id);
+  if (Registry* const classes = ClassRegistry(); classes != registry)
+    (void)RegistryInterface::EraseEntry(classes, entry._id);
   ReleaseKey(entry);
 }
 
