@@ -99,16 +99,9 @@ const Bool s_noiseInterfaceLinked = [] {
   return true;
 }();
 
-// ---- The element type of the noise registry: the last static of this file ------------------
-LazyDataTypeHolder s_noiseClassesEntryType;
-const Bool s_noiseClassesEntryTypeRegistered =
-  (RegisterLazyDataType(s_noiseClassesEntryType, g_kaleidonGeneralModule, CreateClassReferenceElementType), true);
-
 } // namespace
 
-LazyDataTypeHolder& GetKaleidonNoiseClassesEntryType()
-{
-  return AccessLazyDataType(s_noiseClassesEntryType);
-}
+// The element type of the noise registry: the last static of this file.
+YARBO_LAZY_DATATYPE_HOLDER(GetKaleidonNoiseClassesEntryType, g_kaleidonGeneralModule, CreateClassReferenceElementType)
 
 } // namespace yarbo
