@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/errors/error_object_class.h"
 #include "host/errors/errors.h"
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
@@ -121,6 +122,37 @@ TEST_F(NoiseComponentTest, ClassAllocationAndFinalizeFailuresReleaseEverything)
   EXPECT_TRUE(created.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
   EXPECT_NE(MessageOf(created.GetError()).find("could not fill the method table"), std::string::npos)
     << MessageOf(created.GetError());
+  created = Result<ClassObject*>(nullptr);
+  SystemInterface::SetCurrentError(Error());
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
+}
+
+const ClassObject* HostErrorObjectClass()
+{
+  return host::GetErrorObjectClass();
+}
+
+const ClassObject* NoClass()
+{
+  return nullptr;
+}
+
+TEST_F(NoiseComponentTest, ABaseClassesComponentsComeFirstAndAMissingBaseIsANullPointer)
+{
+  Result<ClassObject*> created = CreateComponentClass(YARBO_HERE, kTestClassId, TestComponent(),
+                                                      kNoiseClassLocations._outOfMemory, HostErrorObjectClass);
+  ASSERT_TRUE(created.IsOk());
+  ClassObject* cls = created.GetValue();
+  ASSERT_EQ(cls->_components.GetCount(), 2);
+  EXPECT_EQ(cls->_components[0]._definition, &host::GetErrorObjectComponent());
+  EXPECT_EQ(cls->_components[1]._definition, &TestComponent());
+  ReleaseClass(cls);
+
+  const Int live = host::GetLiveBlockCount();
+  created = CreateComponentClass(YARBO_HERE, kTestClassId, TestComponent(), kNoiseClassLocations._outOfMemory, NoClass);
+  ASSERT_FALSE(created.IsOk());
+  EXPECT_TRUE(created.GetError().Is(GetHostErrorClassId(HostError::NullPtr)));
+  EXPECT_TRUE(std::string_view(created.GetError().GetData()->_location._file).ends_with("/yarbo/object.h"));
   created = Result<ClassObject*>(nullptr);
   SystemInterface::SetCurrentError(Error());
   EXPECT_EQ(host::GetLiveBlockCount(), live);

@@ -41,6 +41,15 @@ void ReleaseKey(RegistryEntryDefinition& entry)
   ReleaseIdReference(std::exchange(entry._key, Id{}));
 }
 
+Result<void> AddBaseComponents(ClassObject* cls, const ClassObject* (*base)(), const SourceLocation& noBase)
+{
+  if (!base)
+    return Ok();
+  const ClassObject* components = base();
+  return components ? ClassInterface::AddComponents(cls, components)
+                    : Result<void>(MakeError(HostError::NullPtr, noBase));
+}
+
 } // namespace
 
 Registry* ClassRegistry()
@@ -56,12 +65,15 @@ LazyDataTypeHolder& ClassReferenceTypeHolder()
 }
 
 Result<ClassObject*> CreateComponentClass(const SourceLocation& location, const Id& id,
-                                          const ComponentDefinition& component, const SourceLocation& outOfMemory)
+                                          const ComponentDefinition& component, const SourceLocation& outOfMemory,
+                                          const ClassObject* (*base)())
 {
   ClassObject* cls = ClassInterface::Alloc(location, id, 0);
   if (!cls)
     return MakeError(HostError::OutOfMemory, outOfMemory);
-  Result<void> added = ClassInterface::AddComponent(cls, component);
+  Result<void> added = AddBaseComponents(cls, base, outOfMemory);
+  if (added.IsOk())
+    added = ClassInterface::AddComponent(cls, component);
   if (added.IsOk())
     added = ClassInterface::Finalize(cls);
   if (!added.IsOk())

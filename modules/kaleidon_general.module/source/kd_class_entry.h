@@ -1,7 +1,8 @@
-// A class of one component, published through a registry entry (kind 6): creating the class,
-// entering it into its family registry and the host's class registry "net.yarbo.registry.classes"
-// when the host starts the entry, and taking it out again when the host ends it. A class that
-// only the class registry holds names that registry as its family registry.
+// A class of one component of this module (after a base class's components, when it has one),
+// published through a registry entry (kind 6): creating the class, entering it into its family
+// registry and the host's class registry "net.yarbo.registry.classes" when the host starts the
+// entry, and taking it out again when the host ends it. A class that only the class registry
+// holds names that registry as its family registry.
 //
 //   Result<void> RegisterMyClassEntry(StartableDefinition& entry)
 //   {
@@ -28,11 +29,13 @@ struct ClassEntryLocations
   SourceLocation _noElementType; // of the error when the registry's element type cannot be had
 };
 
-// A class of the one component `component` under `id`. No class object: out of memory, located
-// at `outOfMemory`; an error of adding the component or finalising is passed on and the class
-// released.
+// A class under `id` of the components of the class `base()`, when `base` is given, then of
+// `component`. Out of memory when no class object can be had, a null pointer when `base` gives
+// no class, both located at `outOfMemory`; an error of adding components or finalising is
+// passed on and the class released.
 Result<ClassObject*> CreateComponentClass(const SourceLocation& location, const Id& id,
-                                          const ComponentDefinition& component, const SourceLocation& outOfMemory);
+                                          const ComponentDefinition& component, const SourceLocation& outOfMemory,
+                                          const ClassObject* (*base)() = nullptr);
 
 // The host's class registry, or null when the host has none.
 Registry* ClassRegistry();

@@ -128,22 +128,7 @@ const Bool s_interfaceLinked = (s_component._interfaces = kComponentInterfaces, 
 
 Result<ClassObject*> CreateKaleidonErrorClass(const SourceLocation& location, const Id& id)
 {
-  ClassObject* cls = ClassInterface::Alloc(location, id, 0);
-  if (!cls)
-    return MakeError(HostError::OutOfMemory, kObjectHeaderLocation);
-  const ClassObject* errorObjects = GetDeclaredErrorObjectClass();
-  Result<void> built = errorObjects ? ClassInterface::AddComponents(cls, errorObjects)
-                                    : Result<void>(MakeError(HostError::NullPtr, kObjectHeaderLocation));
-  if (built.IsOk())
-    built = ClassInterface::AddComponent(cls, s_component);
-  if (built.IsOk())
-    built = ClassInterface::Finalize(cls);
-  if (!built.IsOk())
-  {
-    ReleaseClass(cls);
-    return built.GetError();
-  }
-  return cls;
+  return CreateComponentClass(location, id, s_component, kObjectHeaderLocation, GetDeclaredErrorObjectClass);
 }
 
 } // namespace yarbo
