@@ -282,6 +282,27 @@ TEST_F(NoiseComponentTest, RegistrationEntersBothRegistriesAndUnregistrationTake
   SystemInterface::SetCurrentError(Error());
 }
 
+// A class that only the class registry holds: entered once, and erased once without an error.
+TEST_F(NoiseComponentTest, AnEntryWhoseRegistryIsTheClassRegistryIsEnteredAndErasedOnce)
+{
+  Registry* classes = ClassRegistry();
+  ASSERT_NE(classes, nullptr);
+  SystemInterface::SetCurrentError(Error());
+  const Int live = host::GetLiveBlockCount();
+  {
+    TestEntry test;
+    ASSERT_TRUE(RegisterClassEntry(test._entry, classes, ClassReferenceTypeHolder, kNoiseClassLocations).IsOk());
+    const void* held = ClassEntry(kTestClassId);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(*static_cast<void* const*>(held), test._entry._heldValue);
+    UnregisterClassEntry(test._entry, classes);
+    EXPECT_EQ(ClassEntry(kTestClassId), nullptr);
+    EXPECT_EQ(test._entry._heldValue, nullptr);
+    EXPECT_EQ(SystemInterface::GetCurrentError().Get(), nullptr) << MessageOf(SystemInterface::GetCurrentError());
+  }
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
+}
+
 TEST_F(NoiseComponentTest, WithoutElementTypeTheClassIsReleasedAndNothingRegistered)
 {
   Registry* registry = TestRegistry();
