@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "host/errors/error_object_class.h"
 #include "host/errors/errors.h"
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
 #include "host/objects/interfaces.h"
 #include "host/registry/registries.h"
-#include "kd_noise_classes.h"
 #include "kd_noise_component.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/kd_programfactory_noise.h"
@@ -57,7 +57,7 @@ const ComponentDefinition& TestComponent()
 
 Result<ClassObject*> CreateTestClass(const SourceLocation& location, const Id& id)
 {
-  return CreateNoiseClass(location, id, TestComponent());
+  return CreateComponentClass(location, id, TestComponent(), kNoiseClassLocations._outOfMemory);
 }
 
 std::string MessageOf(const Error& error)
@@ -117,11 +117,42 @@ TEST_F(NoiseComponentTest, ClassAllocationAndFinalizeFailuresReleaseEverything)
   // A component that does not name the interface it fills: the filler finds no part.
   ComponentDefinition unnamed = MakeNoiseComponent(kTestClassId, SetCompatibilityModeOn);
   unnamed._interfaceCount = 0;
-  created = CreateNoiseClass(YARBO_HERE, kTestClassId, unnamed);
+  created = CreateComponentClass(YARBO_HERE, kTestClassId, unnamed, kNoiseClassLocations._outOfMemory);
   ASSERT_FALSE(created.IsOk());
   EXPECT_TRUE(created.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
   EXPECT_NE(MessageOf(created.GetError()).find("could not fill the method table"), std::string::npos)
     << MessageOf(created.GetError());
+  created = Result<ClassObject*>(nullptr);
+  SystemInterface::SetCurrentError(Error());
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
+}
+
+const ClassObject* HostErrorObjectClass()
+{
+  return host::GetErrorObjectClass();
+}
+
+const ClassObject* NoClass()
+{
+  return nullptr;
+}
+
+TEST_F(NoiseComponentTest, ABaseClassesComponentsComeFirstAndAMissingBaseIsANullPointer)
+{
+  Result<ClassObject*> created = CreateComponentClass(YARBO_HERE, kTestClassId, TestComponent(),
+                                                      kNoiseClassLocations._outOfMemory, HostErrorObjectClass);
+  ASSERT_TRUE(created.IsOk());
+  ClassObject* cls = created.GetValue();
+  ASSERT_EQ(cls->_components.GetCount(), 2);
+  EXPECT_EQ(cls->_components[0]._definition, &host::GetErrorObjectComponent());
+  EXPECT_EQ(cls->_components[1]._definition, &TestComponent());
+  ReleaseClass(cls);
+
+  const Int live = host::GetLiveBlockCount();
+  created = CreateComponentClass(YARBO_HERE, kTestClassId, TestComponent(), kNoiseClassLocations._outOfMemory, NoClass);
+  ASSERT_FALSE(created.IsOk());
+  EXPECT_TRUE(created.GetError().Is(GetHostErrorClassId(HostError::NullPtr)));
+  EXPECT_TRUE(std::string_view(created.GetError().GetData()->_location._file).ends_with("/yarbo/object.h"));
   created = Result<ClassObject*>(nullptr);
   SystemInterface::SetCurrentError(Error());
   EXPECT_EQ(host::GetLiveBlockCount(), live);
@@ -185,7 +216,7 @@ struct TestEntry
     _entry._creator = reinterpret_cast<void*>(&CreateTestClass);
     _entry._registryId = kTestRegistryId;
   }
-  ~TestEntry() { ReleaseNoiseClassEntry(&_entry); }
+  ~TestEntry() { ReleaseClassEntry(&_entry); }
   RegistryEntryDefinition _entry{};
 };
 
@@ -218,7 +249,7 @@ TEST_F(NoiseComponentTest, RegistrationEntersBothRegistriesAndUnregistrationTake
   ASSERT_NE(registry, nullptr);
   TestEntry test;
   RegistryEntryDefinition& entry = test._entry;
-  ASSERT_TRUE(RegisterNoiseClass(entry, registry, ClassReferenceHolder).IsOk());
+  ASSERT_TRUE(RegisterClassEntry(entry, registry, ClassReferenceHolder, kNoiseClassLocations).IsOk());
   EXPECT_EQ(entry._key, kTestClassId);
   EXPECT_EQ(entry._heldType, DataTypeLibInterface::GetClassReferenceType());
   ASSERT_NE(entry._heldValue, nullptr);
@@ -242,13 +273,34 @@ TEST_F(NoiseComponentTest, RegistrationEntersBothRegistriesAndUnregistrationTake
   object = Result<ObjectRef>(ObjectRef());
   clone = Result<ObjectRef>(ObjectRef());
 
-  UnregisterNoiseClass(entry, registry);
+  UnregisterClassEntry(entry, registry);
   EXPECT_EQ(RegistryInterface::FindEntry(registry, kTestClassId, nullptr), nullptr);
   EXPECT_EQ(ClassEntry(kTestClassId), nullptr);
   EXPECT_EQ(entry._heldType, nullptr);
   EXPECT_EQ(entry._heldValue, nullptr);
   EXPECT_TRUE(entry._key.IsEmpty());
   SystemInterface::SetCurrentError(Error());
+}
+
+// A class that only the class registry holds: entered once, and erased once without an error.
+TEST_F(NoiseComponentTest, AnEntryWhoseRegistryIsTheClassRegistryIsEnteredAndErasedOnce)
+{
+  Registry* classes = ClassRegistry();
+  ASSERT_NE(classes, nullptr);
+  SystemInterface::SetCurrentError(Error());
+  const Int live = host::GetLiveBlockCount();
+  {
+    TestEntry test;
+    ASSERT_TRUE(RegisterClassEntry(test._entry, classes, ClassReferenceTypeHolder, kNoiseClassLocations).IsOk());
+    const void* held = ClassEntry(kTestClassId);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(*static_cast<void* const*>(held), test._entry._heldValue);
+    UnregisterClassEntry(test._entry, classes);
+    EXPECT_EQ(ClassEntry(kTestClassId), nullptr);
+    EXPECT_EQ(test._entry._heldValue, nullptr);
+    EXPECT_EQ(SystemInterface::GetCurrentError().Get(), nullptr) << MessageOf(SystemInterface::GetCurrentError());
+  }
+  EXPECT_EQ(host::GetLiveBlockCount(), live);
 }
 
 TEST_F(NoiseComponentTest, WithoutElementTypeTheClassIsReleasedAndNothingRegistered)
@@ -258,7 +310,7 @@ TEST_F(NoiseComponentTest, WithoutElementTypeTheClassIsReleasedAndNothingRegiste
   const Int live = host::GetLiveBlockCount();
   {
     TestEntry test;
-    Result<void> r = RegisterNoiseClass(test._entry, registry, MissingTypeHolder);
+    Result<void> r = RegisterClassEntry(test._entry, registry, MissingTypeHolder, kNoiseClassLocations);
     ASSERT_FALSE(r.IsOk());
     EXPECT_TRUE(r.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
     EXPECT_TRUE(std::string_view(r.GetError().GetData()->_location._file).ends_with("/yarbo/datatype.h"));
@@ -279,7 +331,7 @@ TEST_F(NoiseComponentTest, ARefusedEntryTakesBackTheClassRegistryEntryAndTheClas
   const Int live = host::GetLiveBlockCount();
   {
     TestEntry test;
-    Result<void> r = RegisterNoiseClass(test._entry, refusing, ClassReferenceHolder);
+    Result<void> r = RegisterClassEntry(test._entry, refusing, ClassReferenceHolder, kNoiseClassLocations);
     ASSERT_FALSE(r.IsOk());
     EXPECT_TRUE(r.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
     EXPECT_EQ(SystemInterface::GetCurrentError().Get(), r.GetError().Get());
@@ -313,7 +365,7 @@ TEST_F(NoiseComponentTest, ARefusedEntryLeavesAnotherClassesEntryUnderTheSameId)
     const std::string entries = SourcePath("host/registry/registry_entries.cpp");
     TestEntry test;
     host::SetAllocatorFaults({0, 0, entries.c_str(), 0});
-    Result<void> r = RegisterNoiseClass(test._entry, refusing, ClassReferenceHolder);
+    Result<void> r = RegisterClassEntry(test._entry, refusing, ClassReferenceHolder, kNoiseClassLocations);
     const Int failed = host::GetFailedAllocationCount();
     host::ClearAllocatorFaults();
     ASSERT_FALSE(r.IsOk());
@@ -340,17 +392,17 @@ TEST_F(NoiseComponentTest, RegistrationUnderAllocationFailuresLeavesNothingBehin
   // erase, are not counted as the sweep's.
   {
     TestEntry warm;
-    ASSERT_TRUE(RegisterNoiseClass(warm._entry, registry, ClassReferenceHolder).IsOk());
-    UnregisterNoiseClass(warm._entry, registry);
+    ASSERT_TRUE(RegisterClassEntry(warm._entry, registry, ClassReferenceHolder, kNoiseClassLocations).IsOk());
+    UnregisterClassEntry(warm._entry, registry);
   }
   int failures = 0;
   testing::SweepAllocations(
     [&] {
       TestEntry test;
-      Result<void> r = RegisterNoiseClass(test._entry, registry, ClassReferenceHolder);
+      Result<void> r = RegisterClassEntry(test._entry, registry, ClassReferenceHolder, kNoiseClassLocations);
       if (r.IsOk())
       {
-        UnregisterNoiseClass(test._entry, registry);
+        UnregisterClassEntry(test._entry, registry);
         return;
       }
       ++failures;
@@ -394,12 +446,12 @@ TEST_F(NoiseComponentTest, ARefusedEntryUnderEveryAllocationFailureReportsTheErr
   ASSERT_NE(refusing, nullptr);
   {
     TestEntry warm;
-    ASSERT_FALSE(RegisterNoiseClass(warm._entry, refusing, ClassReferenceHolder).IsOk());
+    ASSERT_FALSE(RegisterClassEntry(warm._entry, refusing, ClassReferenceHolder, kNoiseClassLocations).IsOk());
   }
   testing::SweepAllocations(
     [&] {
       TestEntry test;
-      const Result<void> r = RegisterNoiseClass(test._entry, refusing, ClassReferenceHolder);
+      const Result<void> r = RegisterClassEntry(test._entry, refusing, ClassReferenceHolder, kNoiseClassLocations);
       ASSERT_FALSE(r.IsOk());
       EXPECT_EQ(SystemInterface::GetCurrentError().Get(), r.GetError().Get());
       EXPECT_EQ(ClassEntry(kTestClassId), nullptr);

@@ -10,11 +10,6 @@ namespace {
 
 constexpr Id kClassRegistryId = MakeId("net.yarbo.registry.classes");
 
-Registry* ClassRegistry()
-{
-  return RegistryInterface::FindRegistry(kClassRegistryId);
-}
-
 // Drops the held value and the reference to its type.
 void DropHeldValue(RegistryEntryDefinition& entry)
 {
@@ -46,15 +41,39 @@ void ReleaseKey(RegistryEntryDefinition& entry)
   ReleaseIdReference(std::exchange(entry._key, Id{}));
 }
 
+Result<void> AddBaseComponents(ClassObject* cls, const ClassObject* (*base)(), const SourceLocation& noBase)
+{
+  if (!base)
+    return Ok();
+  const ClassObject* components = base();
+  return components ? ClassInterface::AddComponents(cls, components)
+                    : Result<void>(MakeError(HostError::NullPtr, noBase));
+}
+
 } // namespace
 
+Registry* ClassRegistry()
+{
+  return RegistryInterface::FindRegistry(kClassRegistryId);
+}
+
+LazyDataTypeHolder& ClassReferenceTypeHolder()
+{
+  // The host owns the type for its whole life: the holder takes no reference and releases none.
+  static LazyDataTypeHolder holder{DataTypeLibInterface::GetClassReferenceType(), nullptr, nullptr, true};
+  return holder;
+}
+
 Result<ClassObject*> CreateComponentClass(const SourceLocation& location, const Id& id,
-                                          const ComponentDefinition& component, const SourceLocation& outOfMemory)
+                                          const ComponentDefinition& component, const SourceLocation& outOfMemory,
+                                          const ClassObject* (*base)())
 {
   ClassObject* cls = ClassInterface::Alloc(location, id, 0);
   if (!cls)
     return MakeError(HostError::OutOfMemory, outOfMemory);
-  Result<void> added = ClassInterface::AddComponent(cls, component);
+  Result<void> added = AddBaseComponents(cls, base, outOfMemory);
+  if (added.IsOk())
+    added = ClassInterface::AddComponent(cls, component);
   if (added.IsOk())
     added = ClassInterface::Finalize(cls);
   if (!added.IsOk())
@@ -85,14 +104,15 @@ Result<void> RegisterClassEntry(RegistryEntryDefinition& entry, Registry* regist
 
   // Only an entry this registration made is taken back: when the class registry refused it,
   // for instance because another class holds the identifier, that class's entry stays.
+  Registry* const classes = ClassRegistry();
   const Bool inClassRegistry =
-    RegistryInterface::InsertEntry(ClassRegistry(), entry._id, type, &entry._heldValue).IsOk();
+    registry != classes && RegistryInterface::InsertEntry(classes, entry._id, type, &entry._heldValue).IsOk();
   Result<void> entered = RegistryInterface::InsertEntry(registry, entry._key, type, &entry._heldValue);
   if (!entered.IsOk())
   {
     const Error error = entered.GetError();
     if (inClassRegistry)
-      (void)RegistryInterface::EraseEntry(ClassRegistry(), entry._id);
+      (void)RegistryInterface::EraseEntry(classes, entry._id);
     DropHeldValue(entry);
     ReleaseKey(entry);
     // The erase may have replaced the thread's current error; the refusal is the one that counts.
@@ -106,7 +126,8 @@ void UnregisterClassEntry(RegistryEntryDefinition& entry, Registry* registry)
 {
   (void)RegistryInterface::EraseEntry(registry, entry._key);
   DropHeldValue(entry);
-  (void)RegistryInterface::EraseEntry(ClassRegistry(), entry._id);
+  if (Registry* const classes = ClassRegistry(); classes != registry)
+    (void)RegistryInterface::EraseEntry(classes, entry._id);
   ReleaseKey(entry);
 }
 

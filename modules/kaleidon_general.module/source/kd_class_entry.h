@@ -1,6 +1,8 @@
-// A class of one component, published through a registry entry (kind 6): creating the class,
-// entering it into its family registry and the host's class registry "net.yarbo.registry.classes"
-// when the host starts the entry, and taking it out again when the host ends it.
+// A class of one component of this module (after a base class's components, when it has one),
+// published through a registry entry (kind 6): creating the class, entering it into its family
+// registry and the host's class registry "net.yarbo.registry.classes" when the host starts the
+// entry, and taking it out again when the host ends it. A class that only the class registry
+// holds names that registry as its family registry.
 //
 //   Result<void> RegisterMyClassEntry(StartableDefinition& entry)
 //   {
@@ -27,23 +29,34 @@ struct ClassEntryLocations
   SourceLocation _noElementType; // of the error when the registry's element type cannot be had
 };
 
-// A class of the one component `component` under `id`. No class object: out of memory, located
-// at `outOfMemory`; an error of adding the component or finalising is passed on and the class
-// released.
+// A class under `id` of the components of the class `base()`, when `base` is given, then of
+// `component`. Out of memory when no class object can be had, a null pointer when `base` gives
+// no class, both located at `outOfMemory`; an error of adding components or finalising is
+// passed on and the class released.
 Result<ClassObject*> CreateComponentClass(const SourceLocation& location, const Id& id,
-                                          const ComponentDefinition& component, const SourceLocation& outOfMemory);
+                                          const ComponentDefinition& component, const SourceLocation& outOfMemory,
+                                          const ClassObject* (*base)() = nullptr);
+
+// The host's class registry, or null when the host has none.
+Registry* ClassRegistry();
+
+// The element-type accessor of the class registry's own values: a holder of the host's
+// class-reference type, for a class that only the class registry holds.
+LazyDataTypeHolder& ClassReferenceTypeHolder();
 
 // The registration of `entry`: copies the entry's Id as its key, creates the class, holds it as
 // a value of the element type that `elementType` gives, enters it into the class registry under
-// the entry's Id and, as the result, into `registry` under the key. A create error is returned
-// as it is; without an element type the class is released and the result is an illegal
-// argument. When `registry` refuses the class, the class-registry entry and the held class are
-// taken back, so that nothing of the entry outlives the failed start.
+// the entry's Id (unless `registry` is the class registry) and, as the result, into `registry`
+// under the key. A create error is returned as it is; without an element type the class is
+// released and the result is an illegal argument. When `registry` refuses the class, the
+// class-registry entry and the held class are taken back, so that nothing of the entry outlives
+// the failed start.
 Result<void> RegisterClassEntry(RegistryEntryDefinition& entry, Registry* registry,
                                 LazyDataTypeHolder& (*elementType)(), const ClassEntryLocations& locations);
 
 // The unregistration: erases the key from `registry`, destroys the held value and releases its
-// type, erases the entry's Id from the class registry, releases the key. Reports nothing.
+// type, erases the entry's Id from the class registry (unless `registry` is it), releases the
+// key. Reports nothing.
 void UnregisterClassEntry(RegistryEntryDefinition& entry, Registry* registry);
 
 // At unload: releases what the entry still holds (value, type, key) and its registry Id.

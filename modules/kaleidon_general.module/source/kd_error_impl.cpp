@@ -2,14 +2,13 @@
 // made of the host's error-object class and that component, and its prototype object.
 #include <utility>
 
+#include "kd_class_entry.h"
 #include "kd_error_component.h"
 #include "kd_module.h"
 #include "yarbo/definitions.h"
 #include "yarbo/error_object_declaration.h"
-#include "yarbo/id_reference.h"
 #include "yarbo/kaleidon_error.h"
 #include "yarbo/record_statics.h"
-#include "yarbo/registry_interface.h"
 #include "yarbo/system_interface.h"
 
 YARBO_SOURCE_FILE_RECORD(yarbo::g_kaleidonGeneralModule, __FILE__, 0)
@@ -35,80 +34,42 @@ const Bool s_componentDefined =
    true);
 
 // ---- The class definition -------------------------------------------------------------------
-// `_key` is the identifier copy the definition keeps; `_heldValue` the class, of `_heldType`
-// (the class-reference type), while the definition is started.
+// A class entry whose family registry is the class registry; `_value` is the class while the
+// definition is started.
 RegistryEntryDefinition s_classDefinition;
 
-void DropClass(RegistryEntryDefinition& definition)
-{
-  definition._value = nullptr;
-  if (const DataType type = std::exchange(definition._heldType, nullptr))
-  {
-    DataTypeLibInterface::DestroyValue(type, &definition._heldValue);
-    DataTypeLibInterface::ReleaseDataType(type);
-  }
-  definition._heldValue = nullptr;
-}
-
-void DropKey(RegistryEntryDefinition& definition)
-{
-  ReleaseIdReference(std::exchange(definition._key, Id{}));
-}
+// The host's own class-reference type is never missing: the last location is never reported.
+constexpr ClassEntryLocations kErrorClassLocations = {
+  kModuleHeaderLocation,
+  kObjectHeaderLocation,
+  {"frameworks/core.framework/source/yarbo/datatype.h", 1723, 0},
+};
 
 Result<void> InitializeErrorClass(StartableDefinition& record)
 {
   auto& definition = static_cast<RegistryEntryDefinition&>(record);
-  AddIdReference(definition._id);
-  DropKey(definition);
-  definition._key = definition._id;
-  Result<ClassObject*> created = CreateKaleidonErrorClass(kModuleHeaderLocation, definition._key);
-  if (!created.IsOk())
-  {
-    DropKey(definition);
-    return created.GetError();
-  }
-  const DataType type = DataTypeLibInterface::GetClassReferenceType();
-  AddReference(type);
-  definition._heldType = type;
-  definition._heldValue = created.GetValue();
-  definition._value = created.GetValue();
-  Registry* classes = RegistryInterface::FindRegistry(kClassRegistryId);
-  Result<void> entered = classes
-                           ? RegistryInterface::InsertEntry(classes, definition._key, type, &definition._heldValue)
-                           : Result<void>(MakeError(HostError::NullPtr, kModuleHeaderLocation));
-  if (!entered.IsOk())
-  {
-    // A class that is not registered is not published: the definition stays unstarted.
-    DropClass(definition);
-    DropKey(definition);
-    return entered;
-  }
-  return Ok();
+  Registry* classes = ClassRegistry();
+  if (!classes)
+    return MakeError(HostError::NullPtr, kModuleHeaderLocation);
+  Result<void> registered = RegisterClassEntry(definition, classes, ClassReferenceTypeHolder, kErrorClassLocations);
+  if (registered.IsOk())
+    definition._value = definition._heldValue;
+  return registered;
 }
 
 Result<void> ReleaseErrorClass(StartableDefinition& record)
 {
-  auto& definition = static_cast<RegistryEntryDefinition&>(record);
-  if (Registry* classes = RegistryInterface::FindRegistry(kClassRegistryId))
-    (void)RegistryInterface::EraseEntry(classes, definition._key);
-  DropClass(definition);
-  DropKey(definition);
+  record._value = nullptr;
+  UnregisterClassEntry(static_cast<RegistryEntryDefinition&>(record), ClassRegistry());
   return Ok();
 }
 
 const Bool s_classDefined = [] {
   DefineStartable(s_classDefinition, RECORD_CLASS, kErrorClassId, s_sourceFile, InitializeErrorClass,
                   ReleaseErrorClass);
-  s_classDefinition._creator = reinterpret_cast<void*>(CreateKaleidonErrorClass);
+  s_classDefinition._creator = reinterpret_cast<void*>(static_cast<ClassCreator>(CreateKaleidonErrorClass));
   s_classDefinition._registryId = kClassRegistryId;
-  RegisterAtExit(
-    [](void* record) {
-      auto& definition = *static_cast<RegistryEntryDefinition*>(record);
-      DropClass(definition);
-      DropKey(definition);
-      ReleaseIdReference(std::exchange(definition._registryId, Id{}));
-    },
-    &s_classDefinition);
+  RegisterAtExit(ReleaseClassEntry, &s_classDefinition);
   return true;
 }();
 
@@ -167,22 +128,7 @@ const Bool s_interfaceLinked = (s_component._interfaces = kComponentInterfaces, 
 
 Result<ClassObject*> CreateKaleidonErrorClass(const SourceLocation& location, const Id& id)
 {
-  ClassObject* cls = ClassInterface::Alloc(location, id, 0);
-  if (!cls)
-    return MakeError(HostError::OutOfMemory, kObjectHeaderLocation);
-  const ClassObject* errorObjects = GetDeclaredErrorObjectClass();
-  Result<void> built = errorObjects ? ClassInterface::AddComponents(cls, errorObjects)
-                                    : Result<void>(MakeError(HostError::NullPtr, kObjectHeaderLocation));
-  if (built.IsOk())
-    built = ClassInterface::AddComponent(cls, s_component);
-  if (built.IsOk())
-    built = ClassInterface::Finalize(cls);
-  if (!built.IsOk())
-  {
-    ReleaseClass(cls);
-    return built.GetError();
-  }
-  return cls;
+  return CreateComponentClass(location, id, s_component, kObjectHeaderLocation, GetDeclaredErrorObjectClass);
 }
 
 } // namespace yarbo

@@ -1,7 +1,9 @@
 // The component `KaleidonNoiseImpl` behind both noise classes: its object data, init, copy,
-// method-table filler and the rest of its callbacks in the component record's order.
+// method-table filler and the rest of its callbacks in the component record's order, and where
+// the host makes and refuses the classes.
 #pragma once
 
+#include "kd_class_entry.h"
 #include "yarbo/class_interface.h"
 
 namespace yarbo {
@@ -28,5 +30,12 @@ Bool FillKaleidonNoiseMethodTable(ClassObject* cls, Int componentOffset, MethodE
 
 // The component's callbacks in the record's order, with `init` as the init.
 ComponentCallbacks MakeKaleidonNoiseCallbacks(void (*init)(void* data));
+
+// The noise family's locations of the host's errors in making and registering a noise class.
+inline constexpr ClassEntryLocations kNoiseClassLocations = {
+  {"frameworks/core.framework/source/yarbo/module.h", 871, 0},
+  {"frameworks/core.framework/source/yarbo/object.h", 1265, 0},
+  {"frameworks/core.framework/source/yarbo/datatype.h", 1723, 0},
+};
 
 } // namespace yarbo

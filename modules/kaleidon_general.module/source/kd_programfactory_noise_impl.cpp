@@ -2,7 +2,6 @@
 // "net.yarbo.kaleidon.registry.kaleidonnoiseclasses", and the element type of that registry,
 // which the module holds.
 #include "kd_module.h"
-#include "kd_noise_classes.h"
 #include "kd_noise_component.h"
 #include "yarbo/kaleidon_object_base.h"
 #include "yarbo/kaleidon_programfactory.h"
@@ -34,13 +33,13 @@ Registry* NoiseClassesRegistry()
 
 Result<void> RegisterNoiseClassEntry(StartableDefinition& entry)
 {
-  return RegisterNoiseClass(static_cast<RegistryEntryDefinition&>(entry), NoiseClassesRegistry(),
-                            GetKaleidonNoiseClassesEntryType);
+  return RegisterClassEntry(static_cast<RegistryEntryDefinition&>(entry), NoiseClassesRegistry(),
+                            GetKaleidonNoiseClassesEntryType, kNoiseClassLocations);
 }
 
 Result<void> UnregisterNoiseClassEntry(StartableDefinition& entry)
 {
-  UnregisterNoiseClass(static_cast<RegistryEntryDefinition&>(entry), NoiseClassesRegistry());
+  UnregisterClassEntry(static_cast<RegistryEntryDefinition&>(entry), NoiseClassesRegistry());
   return Ok();
 }
 
@@ -53,12 +52,12 @@ Bool DefineNoiseComponent(ComponentDefinition& component, const Id& classId, voi
   return true;
 }
 
-Bool DefineNoiseClassEntry(RegistryEntryDefinition& entry, const Id& classId, NoiseClassCreator creator)
+Bool DefineNoiseClassEntry(RegistryEntryDefinition& entry, const Id& classId, ClassCreator creator)
 {
   DefineStartable(entry, RECORD_CLASS, classId, s_sourceFile, RegisterNoiseClassEntry, UnregisterNoiseClassEntry);
   entry._creator = reinterpret_cast<void*>(creator);
   entry._registryId = KALEIDON_REGISTRY_KALEIDONNOISECLASSES;
-  RegisterAtExit(ReleaseNoiseClassEntry, &entry);
+  RegisterAtExit(ReleaseClassEntry, &entry);
   return true;
 }
 
@@ -73,10 +72,10 @@ ComponentDefinition s_futureVersionComponent;
 template <ComponentDefinition& component>
 Result<ClassObject*> CreateNoiseClassObject(const SourceLocation& location, const Id& id)
 {
-  return CreateNoiseClass(location, id, component);
+  return CreateComponentClass(location, id, component, kNoiseClassLocations._outOfMemory);
 }
-constexpr NoiseClassCreator CreateCompatibilityNoiseClassObject = CreateNoiseClassObject<s_compatibilityComponent>;
-constexpr NoiseClassCreator CreateFutureVersionNoiseClassObject = CreateNoiseClassObject<s_futureVersionComponent>;
+constexpr ClassCreator CreateCompatibilityNoiseClassObject = CreateNoiseClassObject<s_compatibilityComponent>;
+constexpr ClassCreator CreateFutureVersionNoiseClassObject = CreateNoiseClassObject<s_futureVersionComponent>;
 
 const Bool s_compatibilityComponentDefined =
   DefineNoiseComponent(s_compatibilityComponent, kCompatibilityClassId, SetCompatibilityModeOn);
@@ -100,16 +99,9 @@ const Bool s_noiseInterfaceLinked = [] {
   return true;
 }();
 
-// ---- The element type of the noise registry: the last static of this file ------------------
-LazyDataTypeHolder s_noiseClassesEntryType;
-const Bool s_noiseClassesEntryTypeRegistered =
-  (RegisterLazyDataType(s_noiseClassesEntryType, g_kaleidonGeneralModule, CreateClassReferenceElementType), true);
-
 } // namespace
 
-LazyDataTypeHolder& GetKaleidonNoiseClassesEntryType()
-{
-  return AccessLazyDataType(s_noiseClassesEntryType);
-}
+// The element type of the noise registry: the last static of this file.
+YARBO_LAZY_DATATYPE_HOLDER(GetKaleidonNoiseClassesEntryType, g_kaleidonGeneralModule, CreateClassReferenceElementType)
 
 } // namespace yarbo
