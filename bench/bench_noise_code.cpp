@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "kd_noise_call.h"
+#include "kd_noise_catalogue.h"
 #include "kd_noise_closure.h"
 #include "kd_noise_code.h"
-#include "kd_noise_identifiers.h"
 #include "tests/noise_glsl/defined_noise_calls.h"
 #include "tests/support/compute_runner.h"
 #include "tests/support/gl_context.h"
@@ -49,7 +49,7 @@ UInt32 CorrectedFlags(const Id& id, UInt32 flags)
 std::vector<std::unique_ptr<NoiseFunctionSet>> EveryClosure()
 {
   std::vector<std::unique_ptr<NoiseFunctionSet>> sets;
-  for (const NoiseIdentifierInfo& info : GetNoiseIdentifiers())
+  for (const NoiseCatalogueRow& info : GetNoiseCatalogue())
   {
     for (UInt32 flags = 0; flags < 4; ++flags)
     {

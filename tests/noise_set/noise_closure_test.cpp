@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/memory/allocator.h"
+#include "kd_noise_catalogue.h"
 #include "kd_noise_closure.h"
-#include "kd_noise_identifiers.h"
 #include "noise_test_support.h"
 #include "tests/harness/allocation_sweep.h"
 
@@ -242,7 +242,7 @@ TEST(NoiseClosureTest, InsertsEveryIdentifiersClosureInDepthFirstOrder)
 
 TEST(NoiseClosureTest, CoversEveryAcceptedIdentifierUnderEveryVariant)
 {
-  for (const NoiseIdentifierInfo& info : GetNoiseIdentifiers())
+  for (const NoiseCatalogueRow& info : GetNoiseCatalogue())
   {
     for (UInt32 flags = 0; flags < 4; ++flags)
     {
