@@ -49,12 +49,12 @@ UInt32 CorrectedFlags(const Id& id, UInt32 flags)
 std::vector<std::unique_ptr<NoiseFunctionSet>> EveryClosure()
 {
   std::vector<std::unique_ptr<NoiseFunctionSet>> sets;
-  for (const NoiseCatalogueRow& info : GetNoiseCatalogue())
+  for (const NoiseCatalogueRow& row : GetNoiseCatalogue())
   {
     for (UInt32 flags = 0; flags < 4; ++flags)
     {
       auto set = std::make_unique<NoiseFunctionSet>();
-      (void)ProgramFactoryAddNoiseFunction(*set, info._id, CorrectedFlags(info._id, flags));
+      (void)ProgramFactoryAddNoiseFunction(*set, row._id, CorrectedFlags(row._id, flags));
       sets.push_back(std::move(set));
     }
   }

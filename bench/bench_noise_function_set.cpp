@@ -34,8 +34,8 @@ std::vector<Request> AllRequests()
 {
   std::vector<Request> requests;
   for (UInt32 flags = 0; flags < 4; ++flags)
-    for (const NoiseCatalogueRow& info : GetNoiseCatalogue())
-      requests.push_back({info._id, flags});
+    for (const NoiseCatalogueRow& row : GetNoiseCatalogue())
+      requests.push_back({row._id, flags});
   return requests;
 }
 

@@ -52,8 +52,8 @@ std::string Generate(const ObjectHeader* noise, const SharedInputs& shared)
 {
   std::string out;
   std::vector<Id> ids;
-  for (const NoiseCatalogueRow& info : GetNoiseCatalogue())
-    ids.push_back(info._id);
+  for (const NoiseCatalogueRow& row : GetNoiseCatalogue())
+    ids.push_back(row._id);
   ids.push_back(shared.ownedId.Get());
   for (const Id& id : ids)
     for (UInt32 asked = 0; asked < 4; ++asked)

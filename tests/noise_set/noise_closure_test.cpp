@@ -242,14 +242,14 @@ TEST(NoiseClosureTest, InsertsEveryIdentifiersClosureInDepthFirstOrder)
 
 TEST(NoiseClosureTest, CoversEveryAcceptedIdentifierUnderEveryVariant)
 {
-  for (const NoiseCatalogueRow& info : GetNoiseCatalogue())
+  for (const NoiseCatalogueRow& row : GetNoiseCatalogue())
   {
     for (UInt32 flags = 0; flags < 4; ++flags)
     {
-      const auto last = info._id.GetView().substr(info._id.GetView().rfind('.') + 1);
+      const auto last = row._id.GetView().substr(row._id.GetView().rfind('.') + 1);
       EXPECT_TRUE(std::any_of(std::begin(kClosures), std::end(kClosures),
                               [&](const ClosureRow& r) { return r.id == last && r.flags == flags; }))
-        << info._id.GetView() << " flags " << flags;
+        << row._id.GetView() << " flags " << flags;
     }
   }
 }
