@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "kd_noise_call.h"
+#include "kd_noise_catalogue.h"
 #include "kd_noise_closure.h"
 #include "kd_noise_code.h"
-#include "kd_noise_identifiers.h"
 #include "tests/noise_glsl/defined_noise_calls.h"
 #include "tests/support/compute_runner.h"
 #include "tests/support/gl_context.h"
@@ -49,12 +49,12 @@ UInt32 CorrectedFlags(const Id& id, UInt32 flags)
 std::vector<std::unique_ptr<NoiseFunctionSet>> EveryClosure()
 {
   std::vector<std::unique_ptr<NoiseFunctionSet>> sets;
-  for (const NoiseIdentifierInfo& info : GetNoiseIdentifiers())
+  for (const NoiseCatalogueRow& row : GetNoiseCatalogue())
   {
     for (UInt32 flags = 0; flags < 4; ++flags)
     {
       auto set = std::make_unique<NoiseFunctionSet>();
-      (void)ProgramFactoryAddNoiseFunction(*set, info._id, CorrectedFlags(info._id, flags));
+      (void)ProgramFactoryAddNoiseFunction(*set, row._id, CorrectedFlags(row._id, flags));
       sets.push_back(std::move(set));
     }
   }

@@ -1,6 +1,6 @@
 // Building the dependency closures of all 33 accepted noise identifiers under the four flag
 // values into fresh `NoiseFunctionSet`s, against `std::unordered_set` taking the same keys in the
-// same order in the same run (the same depth-first walk over the same dependency table). The
+// same order in the same run (the same depth-first walk over the catalogue's dependencies). The
 // figure is `ratio`: std::unordered_set time / our time (goal: at least 1).
 //
 // Argument 0: a fresh set per closure, as a program with one noise needs it.
@@ -13,9 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "kd_noise_catalogue.h"
 #include "kd_noise_closure.h"
-#include "kd_noise_dependencies.h"
-#include "kd_noise_identifiers.h"
 
 namespace yarbo {
 namespace {
@@ -35,8 +34,8 @@ std::vector<Request> AllRequests()
 {
   std::vector<Request> requests;
   for (UInt32 flags = 0; flags < 4; ++flags)
-    for (const NoiseIdentifierInfo& info : GetNoiseIdentifiers())
-      requests.push_back({info._id, flags});
+    for (const NoiseCatalogueRow& row : GetNoiseCatalogue())
+      requests.push_back({row._id, flags});
   return requests;
 }
 
@@ -46,7 +45,10 @@ using StdSet = std::unordered_set<NoiseFunctionKey, KeyHash>;
 template <typename Insert> void WalkClosure(const Id& id, UInt32 flags, Insert&& insert)
 {
   insert(NoiseFunctionKey{id, flags});
-  for (const NoiseDependency& dependency : GetNoiseDependencies(id))
+  const NoiseCatalogueRow* row = FindNoiseCatalogueRow(id);
+  if (row == nullptr)
+    return;
+  for (const NoiseDependency& dependency : row->GetDependencies())
   {
     UInt32 dependencyFlags = 0;
     if (GetDependencyFlags(dependency, flags, dependencyFlags))
@@ -59,7 +61,7 @@ std::vector<std::vector<Request>> GroupRequests(bool setPerClosure)
 {
   std::vector<std::vector<Request>> groups;
   const std::vector<Request> requests = AllRequests();
-  const size_t perSet = setPerClosure ? 1 : GetNoiseIdentifiers().size();
+  const size_t perSet = setPerClosure ? 1 : GetNoiseCatalogue().size();
   for (size_t i = 0; i < requests.size(); i += perSet)
     groups.emplace_back(requests.begin() + static_cast<std::ptrdiff_t>(i),
                         requests.begin() + static_cast<std::ptrdiff_t>(i + perSet));

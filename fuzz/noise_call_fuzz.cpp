@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_host.h"
-#include "kd_noise_identifiers.h"
+#include "kd_noise_catalogue.h"
 #include "yarbo/kd_programfactory_noise.h"
 #include "yarbo/text_interface.h"
 
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string target(input.Bytes(input.Byte()));
   const std::string arguments(input.Rest());
   const Id id = MakeId(identifier);
-  const bool known = FindNoiseIdentifier(id) != nullptr;
+  const bool known = FindNoiseCatalogueRow(id) != nullptr;
   const ObjectHeader* noise = GetNoise(compatibilityMode);
 
   int run = 0; // the first run has no faults

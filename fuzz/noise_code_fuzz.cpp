@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_host.h"
 #include "fuzz/noise_code_target.h"
-#include "kd_noise_identifiers.h"
+#include "kd_noise_catalogue.h"
 #include "yarbo/kd_programfactory_noise.h"
 
 namespace yarbo::fuzz {
@@ -22,7 +22,7 @@ NoiseCodeOutput GenerateNoiseCode(const std::uint8_t* data, std::size_t size)
   const std::uint8_t control = input.Byte();
   output.compatibilityMode = input.Byte() & 1;
   output.noiseDataMode = input.Byte() % 8;
-  const auto identifiers = GetNoiseIdentifiers();
+  const auto identifiers = GetNoiseCatalogue();
   struct Request
   {
     Id id;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/tools/noise_module_session.h"
-#include "kd_noise_identifiers.h"
+#include "kd_noise_catalogue.h"
 #include "tests/module_frame/module_under_test.h"
 #include "tests/noise_set/noise_test_support.h"
 #include "yarbo/kd_programfactory_noise.h"
@@ -52,8 +52,8 @@ std::string Generate(const ObjectHeader* noise, const SharedInputs& shared)
 {
   std::string out;
   std::vector<Id> ids;
-  for (const NoiseIdentifierInfo& info : GetNoiseIdentifiers())
-    ids.push_back(info._id);
+  for (const NoiseCatalogueRow& row : GetNoiseCatalogue())
+    ids.push_back(row._id);
   ids.push_back(shared.ownedId.Get());
   for (const Id& id : ids)
     for (UInt32 asked = 0; asked < 4; ++asked)

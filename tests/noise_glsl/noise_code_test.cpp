@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "kd_noise_catalogue.h"
 #include "kd_noise_closure.h"
 #include "kd_noise_code.h"
 #include "kd_noise_emitters.h"
@@ -184,6 +185,28 @@ TEST(NoiseCodeTest, DeclaresEveryAcceptedIdentifierWithItsShape)
       EXPECT_EQ(Assemble(set, compat, 3), std::string(d.expected) + Definition(d.identifier, d.flags, compat, 3));
     }
   }
+}
+
+// The parameters a row lists for the declaration are those its definition's header line
+// names, in every variant the row keeps, whatever the first parameter is called there.
+TEST(NoiseCodeTest, EveryDefinitionHeaderListsTheDeclaredParameters)
+{
+  for (const NoiseCatalogueRow& row : GetNoiseCatalogue())
+    for (UInt32 flags = 0; flags < 4; ++flags)
+    {
+      if ((flags & ~row._keptFlags) != 0)
+        continue;
+      SCOPED_TRACE(::testing::Message() << row._id.GetView() << " flags " << flags);
+      NoiseFunctionSet set;
+      Insert(set, row._id.GetView(), flags);
+      const std::string text = Assemble(set, false, 3);
+      const std::size_t declarationEnd = text.find(";\n");
+      ASSERT_NE(declarationEnd, std::string::npos);
+      std::string header = text.substr(declarationEnd + 2, text.find('\n', declarationEnd + 2) - declarationEnd - 2);
+      if (const std::size_t at = header.find("(NoiseData noiseData"); at != std::string::npos)
+        header.replace(at, 20, "(NoiseData data");
+      EXPECT_EQ(header, text.substr(0, declarationEnd));
+    }
 }
 
 TEST(NoiseCodeTest, DeclarationsAreAppendedPieceByPiece)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kd_noise_identifiers.h"
+#include "kd_noise_catalogue.h"
 #include "tests/harness/tool_process.h"
 #include "tests/noise_glsl/defined_noise_calls.h"
 #include "tests/noise_glsl/noise_gl_helpers.h"
@@ -45,7 +45,7 @@ TEST(NoiseCommandCompileTest, PrintsACompilableShaderBodyForEveryAcceptedIdentif
   const bool haveGl = testbed::GlUnavailableReason().empty();
   if (!haveGl && testbed::GlRequired())
     FAIL() << testbed::GlUnavailableReason();
-  const auto identifiers = GetNoiseIdentifiers();
+  const auto identifiers = GetNoiseCatalogue();
   ASSERT_EQ(std::size(kDefinedNoiseCalls), identifiers.size());
   for (std::size_t i = 0; i < identifiers.size(); ++i)
   {

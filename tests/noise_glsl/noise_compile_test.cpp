@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "kd_noise_call.h"
-#include "kd_noise_identifiers.h"
+#include "kd_noise_catalogue.h"
 #include "tests/noise_glsl/defined_noise_calls.h"
 #include "tests/noise_glsl/noise_gl_helpers.h"
 #include "tests/noise_glsl/noise_text_helpers.h"
@@ -110,7 +110,7 @@ TEST_P(ClosureCompileTest, CompilesInGlslangAsGlsl430AndEs310AndRunsInMesa)
 
 TEST(ClosureCompileTest, TheCallTableHoldsEveryAcceptedIdentifierInMatchOrder)
 {
-  const auto identifiers = GetNoiseIdentifiers();
+  const auto identifiers = GetNoiseCatalogue();
   ASSERT_EQ(std::size(kDefinedNoiseCalls), identifiers.size());
   for (std::size_t i = 0; i < identifiers.size(); ++i)
     EXPECT_EQ(kDefinedNoiseCalls[i].identifier, identifiers[i]._id.GetView());

@@ -6,7 +6,7 @@
 
 #include "host/errors/errors.h"
 #include "kd_noise_call.h"
-#include "kd_noise_identifiers.h"
+#include "kd_noise_catalogue.h"
 #include "noise_test_support.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/text_interface.h"
@@ -69,7 +69,7 @@ constexpr AcceptedRow kAccepted[] = {
 
 TEST(NoiseIdentifierTableTest, HoldsTheAcceptedIdentifiersInMatchOrder)
 {
-  const auto table = GetNoiseIdentifiers();
+  const auto table = GetNoiseCatalogue();
   ASSERT_EQ(table.size(), std::size(kAccepted));
   for (size_t i = 0; i < table.size(); ++i)
   {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/memory/allocator.h"
+#include "kd_noise_catalogue.h"
 #include "kd_noise_closure.h"
-#include "kd_noise_identifiers.h"
 #include "noise_test_support.h"
 #include "tests/harness/allocation_sweep.h"
 
@@ -242,14 +242,14 @@ TEST(NoiseClosureTest, InsertsEveryIdentifiersClosureInDepthFirstOrder)
 
 TEST(NoiseClosureTest, CoversEveryAcceptedIdentifierUnderEveryVariant)
 {
-  for (const NoiseIdentifierInfo& info : GetNoiseIdentifiers())
+  for (const NoiseCatalogueRow& row : GetNoiseCatalogue())
   {
     for (UInt32 flags = 0; flags < 4; ++flags)
     {
-      const auto last = info._id.GetView().substr(info._id.GetView().rfind('.') + 1);
+      const auto last = row._id.GetView().substr(row._id.GetView().rfind('.') + 1);
       EXPECT_TRUE(std::any_of(std::begin(kClosures), std::end(kClosures),
                               [&](const ClosureRow& r) { return r.id == last && r.flags == flags; }))
-        << info._id.GetView() << " flags " << flags;
+        << row._id.GetView() << " flags " << flags;
     }
   }
 }

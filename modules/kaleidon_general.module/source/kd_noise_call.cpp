@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kd_noise_identifiers.h"
+#include "kd_noise_catalogue.h"
 #include "yarbo/string_conversion_interface.h"
 #include "yarbo/system_interface.h"
 #include "yarbo/text_interface.h"
@@ -21,18 +21,18 @@ constexpr UInt32 kVariantFlags = KALEIDON_NOISE_FLAGS_ABSOLUTE | KALEIDON_NOISE_
 Result<CString> ProgramFactoryAddNoiseCall(const Id& noiseId, UInt32& flags, const CString& target,
                                            const CString& arguments)
 {
-  const NoiseIdentifierInfo* info = FindNoiseIdentifier(noiseId);
-  if (!info)
+  const NoiseCatalogueRow* row = FindNoiseCatalogueRow(noiseId);
+  if (!row)
     return MakeError(HostError::IllegalArgument, kUnknownNoiseIdLocation,
                      Format("noise Id @ is unknown", {FormatArg(noiseId)}));
-  const UInt32 cleared = kVariantFlags & ~info->_keptFlags;
+  const UInt32 cleared = kVariantFlags & ~row->_keptFlags;
   flags &= ~cleared;
 
   // Shares the target until the first append copies it.
   CString statement = target;
   AppendPiece(statement, " = ");
   AppendText(statement,
-             CStringInterface::GetAndCacheConstString(info->_glslName, static_cast<Int>(std::strlen(info->_glslName))));
+             CStringInterface::GetAndCacheConstString(row->_glslName, static_cast<Int>(std::strlen(row->_glslName))));
   if (flags & KALEIDON_NOISE_FLAGS_ABSOLUTE)
     AppendPiece(statement, "A");
   if (flags & KALEIDON_NOISE_FLAGS_REPEAT)

@@ -1,6 +1,6 @@
 #include "kd_noise_closure.h"
 
-#include "kd_noise_dependencies.h"
+#include "kd_noise_catalogue.h"
 #include "yarbo/system_interface.h"
 
 namespace yarbo {
@@ -16,7 +16,10 @@ Result<void> ProgramFactoryAddNoiseFunction(NoiseFunctionSet& set, const Id& noi
 {
   if (!set.Insert(NoiseFunctionKey{noiseId, flags}).IsOk())
     return MakeError(HostError::OutOfMemory, kResultHeaderLocation);
-  for (const NoiseDependency& dependency : GetNoiseDependencies(noiseId))
+  const NoiseCatalogueRow* row = FindNoiseCatalogueRow(noiseId);
+  if (row == nullptr)
+    return Ok();
+  for (const NoiseDependency& dependency : row->GetDependencies())
   {
     UInt32 dependencyFlags = 0;
     if (!GetDependencyFlags(dependency, flags, dependencyFlags))
