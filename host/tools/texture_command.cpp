@@ -14,6 +14,7 @@
 #include "host/tools/command_line.h"
 #include "host/tools/module_path.h"
 #include "host/tools/noise_module_session.h"
+#include "host/tools/whole_file_write.h"
 #include "yarbo/kd_programfactory_noise.h"
 #include "yarbo/system_interface.h"
 
@@ -216,11 +217,10 @@ int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet&
   Bool written = false;
   if (r.IsOk())
   {
-    FILE* file = std::fopen(options.out, "wb");
-    written = file && std::fwrite(texels, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
-    written = file && std::fclose(file) == 0 && written;
+    const int error = WriteWholeFile(options.out, texels, static_cast<size_t>(bytes));
+    written = error == 0;
     if (!written)
-      ReportFailure(stderr, "texture", "cannot write " + Printable(options.out) + ": " + std::strerror(errno));
+      ReportFailure(stderr, "texture", "cannot write " + Printable(options.out) + ": " + std::strerror(error));
   }
   std::free(texels);
   if (!r.IsOk())
