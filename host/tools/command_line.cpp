@@ -1,6 +1,9 @@
 #include "host/tools/command_line.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include "host/errors/errors.h"
 
@@ -17,6 +20,13 @@ int DigitValue(char c, int base)
   else if (c >= 'A' && c <= 'F')
     digit = c - 'A' + 10;
   return digit < base ? digit : -1;
+}
+
+// The shortest decimal text that reads back as `value`.
+template <std::floating_point T> std::string ShortestText(T value)
+{
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof(text), value).ptr);
 }
 
 // "yarbo-host noise" or "yarbo-host".
@@ -87,6 +97,36 @@ std::string NumberForm(Int min, Int max)
 {
   return "a number from " + std::to_string(min) + " to " + std::to_string(max);
 }
+
+template <std::floating_point T> Bool ParseReal(std::string_view text, NonFinite nonFinite, T& value)
+{
+  // std::from_chars takes a '-' but no '+'; one '+' is taken here, and no sign after it.
+  if (text.starts_with('+'))
+  {
+    text.remove_prefix(1);
+    if (text.starts_with('-'))
+      return false;
+  }
+  T parsed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    return false;
+  if (nonFinite == NonFinite::Refused && !std::isfinite(parsed))
+    return false;
+  value = parsed;
+  return true;
+}
+
+template <std::floating_point T> std::string RealForm(NonFinite nonFinite)
+{
+  return "0 or a number of magnitude " + ShortestText(std::numeric_limits<T>::denorm_min()) + " to " +
+         ShortestText(std::numeric_limits<T>::max()) + (nonFinite == NonFinite::Taken ? ", inf, -inf or nan" : "");
+}
+
+template Bool ParseReal(std::string_view text, NonFinite nonFinite, Float32& value);
+template Bool ParseReal(std::string_view text, NonFinite nonFinite, Float64& value);
+template std::string RealForm<Float32>(NonFinite nonFinite);
+template std::string RealForm<Float64>(NonFinite nonFinite);
 
 CommandLine::CommandLine(const char* command, int argc, char** argv, std::FILE* err)
   : _command(command), _argc(argc), _argv(argv), _err(err)

@@ -53,6 +53,23 @@ template <std::integral T> Bool ParseInteger(std::string_view text, T& value)
   return true;
 }
 
+// Whether a real-number option or operand takes the non-finite values inf, -inf and nan.
+enum class NonFinite
+{
+  Refused,
+  Taken
+};
+
+// `text` as a whole decimal real number of T (Float32 or Float64), as std::from_chars reads
+// one, with a '+' or a '-' in front or neither; "inf", "infinity" and "nan" in any case only
+// when `nonFinite` is Taken. False, `value` unchanged, for anything else and for a number out
+// of T's range: one above its largest, or one so small that it would read as 0.
+template <std::floating_point T> Bool ParseReal(std::string_view text, NonFinite nonFinite, T& value);
+
+// How a usage error describes the numbers `ParseReal` takes: "0 or a number of magnitude 1e-45
+// to 3.4028235e+38" for Float32, with ", inf, -inf or nan" where they are taken.
+template <std::floating_point T> std::string RealForm(NonFinite nonFinite);
+
 class CommandLine
 {
 public:
@@ -88,15 +105,34 @@ public:
   // A value that is one of `choices` ("--class takes r18_compatibility or future_version, not: x").
   Bool TakeChoice(std::string_view name, std::initializer_list<const char*> choices, const char*& value);
   // A value of a form of the command's own: `parse(text)` says whether `text` has the form,
-  // described as `form` in the usage error ("--layer takes SEED:POWER, not: 5").
+  // described as `form` in the usage error ("--layer takes SEED:POWER, not: 5"), unless it
+  // reported an error of its own (a field's, through `ReadNumber`).
   template <typename Parse> Bool TakeParsed(std::string_view name, const char* form, Parse&& parse)
   {
     const char* text = nullptr;
     if (!Take(name, text))
       return false;
-    if (text && !parse(text))
+    if (text && !parse(text) && !_failed)
       ReportBadValue(name, form, text);
     return true;
+  }
+
+  // Reads `text`, the field or operand `name` ("--fbm LACUNARITY", "FAR"), as a number: true
+  // when it reads, else false after the usage error "NAME takes FORM, not: TEXT".
+  template <std::integral T> Bool ReadNumber(std::string_view name, std::string_view text, T& value)
+  {
+    if (ParseInteger(text, value))
+      return true;
+    ReportBadValue(name, NumberForm(std::numeric_limits<T>::min(), std::numeric_limits<T>::max()), text);
+    return false;
+  }
+  template <std::floating_point T>
+  Bool ReadNumber(std::string_view name, std::string_view text, NonFinite nonFinite, T& value)
+  {
+    if (ParseReal(text, nonFinite, value))
+      return true;
+    ReportBadValue(name, RealForm<T>(nonFinite), text);
+    return false;
   }
 
   // When the current argument is an operand (no option) and `value` is still null: takes it and

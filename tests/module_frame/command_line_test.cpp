@@ -3,6 +3,7 @@
 // at fault, and error reports that always say something.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -72,6 +73,78 @@ TEST(CommandLine, ReadsDecimalAndHexadecimalIntegersWithinTheirRangeAndNothingEl
   EXPECT_TRUE(ParseInteger("0xffffffff", flags));
   EXPECT_EQ(flags, 0xffffffffu);
   EXPECT_FALSE(ParseInteger("-1", flags));
+}
+
+struct RealRow
+{
+  const char* _text;
+  NonFinite _nonFinite;
+  Bool _accepted;
+  Float64 _value;
+};
+
+constexpr Float64 kInf = std::numeric_limits<Float64>::infinity();
+
+TEST(CommandLine, ReadsDecimalRealsWithinTheRangeOfTheirTypeAndNonFiniteOnesOnlyWhereTaken)
+{
+  constexpr NonFinite kFinite = NonFinite::Refused;
+  constexpr NonFinite kAny = NonFinite::Taken;
+  const RealRow float32Rows[] = {
+    {"1.5", kFinite, true, 1.5},
+    {"+2", kFinite, true, 2.0},
+    {"-0.25", kFinite, true, -0.25},
+    {"1e3", kFinite, true, 1000.0},
+    {".5", kFinite, true, 0.5},
+    {"0", kFinite, true, 0.0},
+    {"3.4028235e+38", kFinite, true, static_cast<Float64>(std::numeric_limits<Float32>::max())},
+    {"1e-45", kFinite, true, static_cast<Float64>(std::numeric_limits<Float32>::denorm_min())},
+    {"1e50", kFinite, false, 0},
+    {"-1e50", kFinite, false, 0},
+    {"3.5e38", kFinite, false, 0},
+    {"1e-50", kFinite, false, 0},
+    {"+-1", kFinite, false, 0},
+    {"+-inf", kAny, false, 0},
+    {"++1", kFinite, false, 0},
+    {"--1", kFinite, false, 0},
+    {"inf", kFinite, false, 0},
+    {"-inf", kFinite, false, 0},
+    {"nan", kFinite, false, 0},
+    {"inf", kAny, true, kInf},
+    {"+inf", kAny, true, kInf},
+    {"-Infinity", kAny, true, -kInf},
+    {"0x1p3", kFinite, false, 0},
+    {"1,5", kFinite, false, 0},
+    {"", kFinite, false, 0},
+    {"+", kFinite, false, 0},
+    {".", kFinite, false, 0},
+    {"1e", kFinite, false, 0},
+    {" 1", kFinite, false, 0},
+    {"1 ", kFinite, false, 0},
+  };
+  for (const RealRow& row : float32Rows)
+  {
+    SCOPED_TRACE(row._text);
+    Float32 value = 12345.0f;
+    EXPECT_EQ(ParseReal(row._text, row._nonFinite, value), row._accepted);
+    EXPECT_EQ(value, row._accepted ? static_cast<Float32>(row._value) : 12345.0f);
+  }
+  const RealRow float64Rows[] = {
+    {"1e50", kFinite, true, 1e50}, {"1e-50", kFinite, true, 1e-50}, {"1e400", kAny, false, 0},
+    {"1e-400", kAny, false, 0},    {"+-1", kAny, false, 0},         {"-inf", kAny, true, -kInf},
+    {"inf", kFinite, false, 0},
+  };
+  for (const RealRow& row : float64Rows)
+  {
+    SCOPED_TRACE(row._text);
+    Float64 value = 12345.0;
+    EXPECT_EQ(ParseReal(row._text, row._nonFinite, value), row._accepted);
+    EXPECT_EQ(value, row._accepted ? row._value : 12345.0);
+  }
+  Float64 value = 0;
+  EXPECT_TRUE(ParseReal("nan", kAny, value));
+  EXPECT_TRUE(std::isnan(value));
+  EXPECT_EQ(RealForm<Float32>(kFinite), "0 or a number of magnitude 1e-45 to 3.4028235e+38");
+  EXPECT_EQ(RealForm<Float64>(kAny), "0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or nan");
 }
 
 TEST(CommandLine, PrintsEveryByteThatIsNotPrintableAsAnEscape)

@@ -197,7 +197,17 @@ TEST(YarboHost, ProjectNvtxAndSpecNameTheWrongOptionTheMissingValueAndTheBadNumb
     {{"project", "ScreenToClipSpace", "1", "2", "3", "0x280", "480", "-1"},
      "yarbo-host project: MODE takes a number from 0 to 4294967295, not: -1"},
     {{"project", "MatrixFrustumRHS", "screen", "1", "2", "3", "4", "5", "1e"},
-     "yarbo-host project: FAR takes a number, not: 1e"},
+     "yarbo-host project: FAR takes 0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or "
+     "nan, not: 1e"},
+    {{"project", "MatrixFrustumRHS", "screen", "+-1", "2", "3", "4", "5", "6"},
+     "yarbo-host project: LEFT takes 0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or "
+     "nan, not: +-1"},
+    {{"project", "MatrixFrustumRHS", "screen", "1", "+-inf", "3", "4", "5", "6"},
+     "yarbo-host project: RIGHT takes 0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or "
+     "nan, not: +-inf"},
+    {{"project", "MatrixFrustumRHS", "screen", "1", "2", "1e400", "4", "5", "6"},
+     "yarbo-host project: BOTTOM takes 0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or "
+     "nan, not: 1e400"},
     {{"project", "Get\x01\xff"}, "yarbo-host project: unknown method: Get\\x01\\xff"},
     {{"project", ""}, "yarbo-host project: unknown method: \"\""},
     {{"nvtx", "--colour", "red"}, "yarbo-host nvtx: unknown option: --colour"},
