@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "host/errors/errors.h"
+#include "host/text/text.h"
 
 namespace yarbo::host {
 namespace {
@@ -20,6 +23,27 @@ int DigitValue(char c, int base)
   else if (c >= 'A' && c <= 'F')
     digit = c - 'A' + 10;
   return digit < base ? digit : -1;
+}
+
+// Appends `text` to `printable` with each byte outside printable ASCII written "\xNN" and each
+// backslash "\\".
+void AppendPrintable(std::string_view text, std::string& printable)
+{
+  constexpr char kHex[] = "0123456789abcdef";
+  for (const char c : text)
+  {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\')
+      printable += "\\\\";
+    else if (byte >= 0x20 && byte <= 0x7e)
+      printable += c;
+    else
+    {
+      printable += "\\x";
+      printable += kHex[byte >> 4];
+      printable += kHex[byte & 15];
+    }
+  }
 }
 
 // The shortest decimal text that reads back as `value`.
@@ -41,24 +65,39 @@ std::string Printable(std::string_view text)
 {
   if (text.empty())
     return "\"\"";
-  constexpr char kHex[] = "0123456789abcdef";
   std::string printable;
-  printable.reserve(text.size());
-  for (const char c : text)
-  {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '\\')
-      printable += "\\\\";
-    else if (byte >= 0x20 && byte <= 0x7e)
-      printable += c;
-    else
-    {
-      printable += "\\x";
-      printable += kHex[byte >> 4];
-      printable += kHex[byte & 15];
-    }
-  }
+  AppendPrintable(text, printable);
   return printable;
+}
+
+std::string PrintableMessage(std::string_view message, std::initializer_list<std::string_view> given)
+{
+  struct Lossy
+  {
+    std::string _decoded; // as a message holds the text: its UTF-8 decoded, and encoded again
+    std::string_view _bytes;
+  };
+  std::vector<Lossy> lossy;
+  for (const std::string_view bytes : given)
+    if (std::string decoded = ToUtf8(StringFromUtf8(bytes)); !decoded.empty() && decoded != bytes)
+      lossy.push_back({std::move(decoded), bytes});
+  std::string printable;
+  for (size_t at = 0;;)
+  {
+    const Lossy* found = nullptr;
+    size_t next = message.size();
+    for (const Lossy& text : lossy)
+      if (const size_t position = message.find(text._decoded, at); position < next)
+      {
+        found = &text;
+        next = position;
+      }
+    AppendPrintable(message.substr(at, next - at), printable);
+    if (!found)
+      return printable;
+    AppendPrintable(found->_bytes, printable);
+    at = next + found->_decoded.size();
+  }
 }
 
 Bool ParseInteger(std::string_view text, Int min, Int max, Int& value)
@@ -269,11 +308,11 @@ int ReportFailure(std::FILE* err, const char* command, std::string_view message)
   return kFailureStatus;
 }
 
-int ReportError(std::FILE* err, const char* command, const Error& error)
+int ReportError(std::FILE* err, const char* command, const Error& error, std::initializer_list<std::string_view> given)
 {
   std::string storage;
   const std::string_view message = ErrorMessageView(error, storage);
-  return ReportFailure(err, command, Printable(message.empty() ? error.GetClassId().GetView() : message));
+  return ReportFailure(err, command, PrintableMessage(message.empty() ? error.GetClassId().GetView() : message, given));
 }
 
 } // namespace yarbo::host

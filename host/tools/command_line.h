@@ -34,6 +34,11 @@ inline constexpr int kUsageStatus = 2;
 // backslash "\\"; an empty text is written "" (two quotes), so that it shows.
 std::string Printable(std::string_view text);
 
+// `message`, which came from the host's text and may hold texts the user gave (a path, an
+// identifier), made printable as `Printable` does; where it holds one of `given` that is no
+// UTF-8, and so reached it with U+FFFD for its malformed bytes, the bytes given are printed.
+std::string PrintableMessage(std::string_view message, std::initializer_list<std::string_view> given);
+
 // `text` as a whole integer from `min` to `max`: decimal digits, or hexadecimal ones after "0x"
 // or "0X", with a '-' in front of a negative number. A leading 0 is a decimal digit (no octal).
 // False, `value` unchanged, for anything else: no sign but '-', no space, no empty digits.
@@ -175,7 +180,9 @@ private:
 int ReportFailure(std::FILE* err, const char* command, std::string_view message);
 
 // The same with the message of `error` made printable, or its class identifier when the error
-// has no message (an out-of-memory error made when no text could be had).
-int ReportError(std::FILE* err, const char* command, const Error& error);
+// has no message (an out-of-memory error made when no text could be had). `given` are the texts
+// of the user's that the message may hold, printed as `PrintableMessage` does.
+int ReportError(std::FILE* err, const char* command, const Error& error,
+                std::initializer_list<std::string_view> given = {});
 
 } // namespace yarbo::host

@@ -65,7 +65,7 @@ int RunNvtxCommand(int argc, char** argv)
   const std::string path = DefaultModulePath();
   Result<LoadedModule*> loaded = LoadModule(path.c_str());
   if (!loaded.IsOk())
-    return ReportError(stderr, "nvtx", loaded.GetError());
+    return ReportError(stderr, "nvtx", loaded.GetError(), {path});
   const char* monitor = PerformanceMonitor::GetImplementationName();
   if (monitor)
   {

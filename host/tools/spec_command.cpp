@@ -146,7 +146,7 @@ int RunSpecCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const 
     return status;
   Result<LoadedModule*> loaded = LoadModule(modulePath);
   if (!loaded.IsOk())
-    return ReportError(err, "spec", loaded.GetError());
+    return ReportError(err, "spec", loaded.GetError(), {modulePath});
   DataType type = nullptr;
   const void* entry = FindEntry(FindRegistryById(kDataTypeRegistryId), kSpecificationTypeId, nullptr);
   if (entry)

@@ -215,7 +215,7 @@ int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet&
   }
   std::free(texels);
   if (!r.IsOk())
-    return Fail(r.GetError());
+    return ReportError(stderr, "texture", r.GetError(), {modulePath});
   return written ? 0 : 1;
 }
 

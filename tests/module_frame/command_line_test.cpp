@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/errors/errors.h"
 #include "host/tools/command_line.h"
 #include "tests/harness/tool_process.h"
 #include "yarbo/system_interface.h"
@@ -282,6 +283,42 @@ TEST(CommandLine, AnErrorIsReportedByItsMessageMadePrintableOrByItsClassWithoutO
     SCOPED_TRACE(row._line);
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(ReportError(err, row._command, row._error), kFailureStatus);
+    EXPECT_EQ(testing::ReadWhole(err), row._line);
+  }
+  SystemInterface::SetCurrentError(Error());
+}
+
+// A message of the host's text holds the user's bytes that are no UTF-8 as U+FFFD: the texts the
+// user gave print as given, and nothing else of the message changes.
+TEST(CommandLine, AnErrorMessagePrintsTheBytesOfTheTextsTheUserGave)
+{
+  struct Row
+  {
+    const char* _path;
+    std::string_view _given[3]; // empty: none
+    const char* _line;
+  };
+  const Row rows[] = {
+    {"/a\xff.so", {"/a\xff.so"}, "yarbo-host show: cannot load module /a\\xff.so: gone\n"},
+    {"/a\xe2\x82.so", {"/a\xe2\x82.so"}, "yarbo-host show: cannot load module /a\\xe2\\x82.so: gone\n"},
+    // An overlong sequence and a surrogate.
+    {"/a\xc0\xaf\xed\xa0\x80.so",
+     {"/a\xc0\xaf\xed\xa0\x80.so"},
+     "yarbo-host show: cannot load module /a\\xc0\\xaf\\xed\\xa0\\x80.so: gone\n"},
+    // Two given texts that the message holds, and one that it does not.
+    {"/a\xff.so in b\xfe",
+     {"other\xff", "b\xfe", "/a\xff.so"},
+     "yarbo-host show: cannot load module /a\\xff.so in b\\xfe: gone\n"},
+    // Without the text given, the message's own bytes: U+FFFD in UTF-8.
+    {"/a\xff.so", {}, "yarbo-host show: cannot load module /a\\xef\\xbf\\xbd.so: gone\n"},
+    {"/caf\xc3\xa9\\", {"/caf\xc3\xa9\\"}, "yarbo-host show: cannot load module /caf\\xc3\\xa9\\\\: gone\n"},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row._line);
+    std::FILE* err = std::tmpfile();
+    const Error error = MakeIllegalArgument("cannot load module @: @", {row._path, "gone"});
+    EXPECT_EQ(ReportError(err, "show", error, {row._given[0], row._given[1], row._given[2]}), kFailureStatus);
     EXPECT_EQ(testing::ReadWhole(err), row._line);
   }
   SystemInterface::SetCurrentError(Error());

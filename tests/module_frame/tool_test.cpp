@@ -116,6 +116,15 @@ TEST(YarboHost, ReportsAModuleThatCannotBeLoaded)
   EXPECT_EQ(run._status, 1);
   EXPECT_NE(run._output.find("yarbo-host: cannot load module /nonexistent/kaleidon_general.so: "), std::string::npos)
     << run._output;
+  // A path of bytes that are no UTF-8 is printed as the bytes given.
+  for (const char* command : {"show", "config"})
+  {
+    const ToolProcessRun bytes = RunToolProcess(YARBO_TEST_TOOL, {command, "/nonexistent/\xff\xe2\x82.so"});
+    EXPECT_EQ(bytes._status, 1);
+    EXPECT_TRUE(bytes._err.find("cannot load module /nonexistent/\\xff\\xe2\\x82.so: No such file") !=
+                std::string::npos)
+      << bytes._err;
+  }
 }
 
 // The first `size` bytes of the module, in a file of the test's temporary directory.
