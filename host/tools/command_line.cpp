@@ -1,5 +1,6 @@
 #include "host/tools/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -197,13 +198,20 @@ Bool CommandLine::TakeHelp()
   return true;
 }
 
-const char* CommandLine::TakeValue(std::string_view name)
+const char* CommandLine::TakeValue(std::string_view name, Bool once)
 {
+  if (once && std::find(_given.begin(), _given.end(), name) != _given.end())
+  {
+    UsageError("option given twice", name);
+    return nullptr;
+  }
   if (_at + 1 >= _argc)
   {
     UsageError("missing value of", name);
     return nullptr;
   }
+  if (once)
+    _given.push_back(name);
   return _argv[++_at];
 }
 
@@ -216,7 +224,7 @@ Bool CommandLine::Take(std::string_view name, const char*& value)
 {
   if (Current() != name)
     return false;
-  if (const char* text = TakeValue(name))
+  if (const char* text = TakeValue(name, true))
     value = text;
   return true;
 }

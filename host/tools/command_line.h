@@ -21,6 +21,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "yarbo/result.h"
 
@@ -92,9 +93,10 @@ public:
   Bool TakeHelp();
 
   // When the current argument is the option `name`: takes the argument after it as its value
-  // and returns true. A missing value ("missing value of: --width") or one that does not read
-  // as the type ("--width takes a number from 1 to 9, not: wide") is reported as a usage error;
-  // the result is then still true, and `Next` ends the reading.
+  // and returns true. A missing value ("missing value of: --width"), one that does not read as
+  // the type ("--width takes a number from 1 to 9, not: wide") or the option given a second
+  // time ("option given twice: --width") is reported as a usage error; the result is then
+  // still true, and `Next` ends the reading.
   Bool Take(std::string_view name, const char*& value);
   Bool Take(std::string_view name, std::string_view& value);
   Bool Take(std::string_view name, Int& value, Int min, Int max);
@@ -114,12 +116,13 @@ public:
   // reported an error of its own (a field's, through `ReadNumber`).
   template <typename Parse> Bool TakeParsed(std::string_view name, const char* form, Parse&& parse)
   {
-    const char* text = nullptr;
-    if (!Take(name, text))
-      return false;
-    if (text && !parse(text) && !_failed)
-      ReportBadValue(name, form, text);
-    return true;
+    return TakeParsedValue(name, form, true, parse);
+  }
+  // The same for an option that may be given any number of times ("--layer 1:8 --layer 2:4"):
+  // `parse` reads each value.
+  template <typename Parse> Bool TakeEach(std::string_view name, const char* form, Parse&& parse)
+  {
+    return TakeParsedValue(name, form, false, parse);
   }
 
   // Reads `text`, the field or operand `name` ("--fbm LACUNARITY", "FAR"), as a number: true
@@ -163,8 +166,17 @@ public:
   int Finish(const char* usage, std::FILE* out) const;
 
 private:
-  // The value after the option `name`, or null after reporting it missing.
-  const char* TakeValue(std::string_view name);
+  // The value after the option `name`, or null after reporting it missing, or given before when
+  // it is to be given `once`.
+  const char* TakeValue(std::string_view name, Bool once);
+  template <typename Parse> Bool TakeParsedValue(std::string_view name, const char* form, Bool once, Parse& parse)
+  {
+    if (Current() != name)
+      return false;
+    if (const char* text = TakeValue(name, once); text && !parse(text) && !_failed)
+      ReportBadValue(name, form, text);
+    return true;
+  }
 
   const char* _command;
   int _argc;
@@ -173,6 +185,7 @@ private:
   int _at = 0;
   Bool _failed = false;
   Bool _help = false;
+  std::vector<std::string_view> _given; // the options taken that are given once
 };
 
 // Prints "yarbo-host COMMAND: " (or "yarbo-host: " for a null command) and `message`, which the

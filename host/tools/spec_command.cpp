@@ -69,8 +69,9 @@ int ReadOptions(int argc, char** argv, Options& options, std::FILE* out, std::FI
   {
     if (line.TakeHelp() || line.Take("--flags", options.flags) || line.Take("--data-file", file))
       continue;
-    if (line.TakeParsed("--data", "two hexadecimal digits per byte",
-                        [&](std::string_view text) { return ParseHex(text, options.data); }))
+    // A second --data is refused by the rule of the bytes given once, as --data-file after it.
+    if (line.TakeEach("--data", "two hexadecimal digits per byte",
+                      [&](std::string_view text) { return ParseHex(text, options.data); }))
     {
       if (hex)
         line.UsageError("give the bytes once, with --data or --data-file");

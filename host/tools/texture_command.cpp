@@ -101,10 +101,10 @@ int ReadOptions(int argc, char** argv, Options& options)
       options.rowPitch = number;
     else if (line.Take("--rows", number, 1, kMaxInt))
       options.rows = number;
-    else if (line.TakeParsed("--layer", "SEED:POWER", [&](const char* text) { return ReadLayer(line, text, layer); }))
+    else if (line.TakeEach("--layer", "SEED:POWER", [&](const char* text) { return ReadLayer(line, text, layer); }))
       options.layers.push_back(layer);
-    else if (line.TakeParsed("--fbm", "LACUNARITY:INCREMENT:SLOT",
-                             [&](const char* text) { return ReadFbm(line, text, table); }))
+    else if (line.TakeEach("--fbm", "LACUNARITY:INCREMENT:SLOT",
+                           [&](const char* text) { return ReadFbm(line, text, table); }))
       options.fbmTables.push_back(table);
     else
       line.Reject();

@@ -163,8 +163,9 @@ struct ReadRow
   const char* _error; // the first line on err; null: read without error
 };
 
-// A command of three options, one operand and --help, read as the commands read theirs; the
-// operand points into `args`, which gain the command's name in front.
+// A command of three options (--even may be given any number of times), one operand and --help,
+// read as the commands read theirs; the operand points into `args`, which gain the command's
+// name in front.
 std::string Read(std::vector<std::string>& args, UInt32& flags, const char*& name, const char*& operand)
 {
   args.insert(args.begin(), "try");
@@ -175,7 +176,7 @@ std::string Read(std::vector<std::string>& args, UInt32& flags, const char*& nam
   CommandLine line("try", static_cast<int>(argv.size()), argv.data(), err);
   while (line.Next())
     if (!line.IsHelp() && !line.Take("--flags", flags) && !line.TakeChoice("--name", {"one", "two"}, name) &&
-        !line.TakeParsed("--even", "an even number", [](const char* t) { return (std::string(t).size() & 1) == 0; }) &&
+        !line.TakeEach("--even", "an even number", [](const char* t) { return (std::string(t).size() & 1) == 0; }) &&
         !line.TakeOperand("THING", operand))
       line.Reject();
   const std::string text = testing::ReadWhole(err);
@@ -201,6 +202,12 @@ TEST(CommandLine, UsageErrorsNameTheArgumentAtFault)
     {{"--name", ""}, "yarbo-host try: --name takes one or two, not: \"\""},
     {{"thing", "\x1b[2J"}, "yarbo-host try: unexpected argument: \\x1b[2J"},
     {{"--\x01"}, "yarbo-host try: unknown option: --\\x01"},
+    // An option of one value may be given once, whatever the values; --even may be repeated.
+    {{"--flags", "1", "--flags", "1"}, "yarbo-host try: option given twice: --flags"},
+    {{"--name", "one", "thing", "--name", "two"}, "yarbo-host try: option given twice: --name"},
+    {{"--flags", "1", "--flags"}, "yarbo-host try: option given twice: --flags"},
+    {{"--even", "ab", "--even", "abcd", "--even", "ab"}, nullptr},
+    {{"--even", "ab", "--even", "abc"}, "yarbo-host try: --even takes an even number, not: abc"},
     // The reading stops at the first error.
     {{"--bogus", "--worse"}, "yarbo-host try: unknown option: --bogus"},
   };

@@ -191,6 +191,15 @@ TEST(YarboHost, EveryCommandRefusesWhatItDoesNotKnowNamingItWithStatus2)
     {{"texture", "--out", "f.bin", "--bogus", "1"}, "yarbo-host texture: unknown option: --bogus"},
     {{"texture", "--out"}, "yarbo-host texture: missing value of: --out"},
     {{"texture", "--out", ""}, "yarbo-host texture: empty --out FILE"},
+    // An option of one value given twice, on every command that has one.
+    {{"noise", "a", "--flags", "1", "--flags", "2"}, "yarbo-host noise: option given twice: --flags"},
+    {{"noise", "a", "--class", "future_version", "--class", "future_version"},
+     "yarbo-host noise: option given twice: --class"},
+    {{"noise", "a", "--target", "x", "--args", "y", "--target", "x"}, "yarbo-host noise: option given twice: --target"},
+    {{"texture", "--out", "a.bin", "--out", "b.bin"}, "yarbo-host texture: option given twice: --out"},
+    {{"texture", "--out", "f.bin", "--width", "1", "--width", "1"}, "yarbo-host texture: option given twice: --width"},
+    {{"texture", "--out", "f.bin", "--rows", "1", "--layer", "1:8", "--rows", "9"},
+     "yarbo-host texture: option given twice: --rows"},
   };
   ExpectUsageErrors(rows);
 }
@@ -232,6 +241,15 @@ TEST(YarboHost, ProjectNvtxAndSpecNameTheWrongOptionTheMissingValueAndTheBadNumb
     {{"spec", "--flags", "011x"}, "yarbo-host spec: --flags takes a number from 0 to 4294967295, not: 011x"},
     {{"spec", "--data", "0g\x01"}, "yarbo-host spec: --data takes two hexadecimal digits per byte, not: 0g\\x01"},
     {{"spec", "--data", "00", "--data", "01"}, "yarbo-host spec: give the bytes once, with --data or --data-file"},
+    // An option of one value given twice.
+    {{"project", "GetXYRange", "--init", "0,1,1,0,0,1", "--init", "0,1,1,0,0,1"},
+     "yarbo-host project: option given twice: --init"},
+    {{"nvtx", "--ranges", "1", "--ranges", "2"}, "yarbo-host nvtx: option given twice: --ranges"},
+    {{"nvtx", "--thread-name", "a", "--thread-name", "b"}, "yarbo-host nvtx: option given twice: --thread-name"},
+    {{"nvtx", "--library-folder", "a", "--library-folder", "b"},
+     "yarbo-host nvtx: option given twice: --library-folder"},
+    {{"spec", "--flags", "1", "--flags", "2"}, "yarbo-host spec: option given twice: --flags"},
+    {{"spec", "--data-file", "a", "--data-file", "b"}, "yarbo-host spec: option given twice: --data-file"},
   };
   ExpectUsageErrors(rows);
 }
