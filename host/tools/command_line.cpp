@@ -249,6 +249,18 @@ Bool CommandLine::Take(std::string_view name, Int& value, Int min, Int max)
   return true;
 }
 
+Bool CommandLine::TakePath(std::string_view name, const char* operand, const char*& value)
+{
+  const char* text = nullptr;
+  if (!Take(name, text))
+    return false;
+  if (text && text[0] == 0)
+    UsageError("empty " + std::string(name) + " " + operand);
+  else if (text)
+    value = text;
+  return true;
+}
+
 Bool CommandLine::TakeChoice(std::string_view name, std::initializer_list<const char*> choices, const char*& value)
 {
   const char* text = nullptr;

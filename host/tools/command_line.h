@@ -109,6 +109,9 @@ public:
       value = static_cast<T>(parsed);
     return true;
   }
+  // A value that names a file or a folder, `operand` in messages: an empty one is a usage error
+  // ("empty --out FILE").
+  Bool TakePath(std::string_view name, const char* operand, const char*& value);
   // A value that is one of `choices` ("--class takes r18_compatibility or future_version, not: x").
   Bool TakeChoice(std::string_view name, std::initializer_list<const char*> choices, const char*& value);
   // A value of a form of the command's own: `parse(text)` says whether `text` has the form,

@@ -67,7 +67,7 @@ int ReadOptions(int argc, char** argv, Options& options, std::FILE* out, std::FI
   Bool hex = false;
   while (line.Next())
   {
-    if (line.TakeHelp() || line.Take("--flags", options.flags) || line.Take("--data-file", file))
+    if (line.TakeHelp() || line.Take("--flags", options.flags) || line.TakePath("--data-file", "FILE", file))
       continue;
     // A second --data is refused by the rule of the bytes given once, as --data-file after it.
     if (line.TakeEach("--data", "two hexadecimal digits per byte",

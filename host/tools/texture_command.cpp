@@ -93,7 +93,7 @@ int ReadOptions(int argc, char** argv, Options& options)
   FbmTableEntry table;
   while (line.Next())
   {
-    if (line.TakeHelp() || line.Take("--out", options.out) ||
+    if (line.TakeHelp() || line.TakePath("--out", "FILE", options.out) ||
         line.TakeChoice("--class", {"r18_compatibility", "future_version"}, options.className) ||
         line.Take("--width", options.width) || line.Take("--data-mode", options.noiseDataMode))
       continue;
@@ -113,8 +113,6 @@ int ReadOptions(int argc, char** argv, Options& options)
     return status;
   if (!options.out)
     return line.UsageError("--out FILE is required");
-  if (options.out[0] == 0)
-    return line.UsageError("empty --out FILE");
   return -1;
 }
 

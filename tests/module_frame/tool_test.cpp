@@ -232,6 +232,8 @@ TEST(YarboHost, ProjectNvtxAndSpecNameTheWrongOptionTheMissingValueAndTheBadNumb
     {{"nvtx", "red"}, "yarbo-host nvtx: unexpected argument: red"},
     {{"nvtx", "--ranges"}, "yarbo-host nvtx: missing value of: --ranges"},
     {{"nvtx", "--thread-name"}, "yarbo-host nvtx: missing value of: --thread-name"},
+    {{"nvtx", "--library-folder", ""}, "yarbo-host nvtx: empty --library-folder DIR"},
+    {{"spec", "--data-file", ""}, "yarbo-host spec: empty --data-file FILE"},
     {{"nvtx", "--ranges", "1000001"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: 1000001"},
     {{"nvtx", "--ranges", "-1"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: -1"},
     {{"nvtx", "--ranges", "0x\x7f"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: 0x\\x7f"},
