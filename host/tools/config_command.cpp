@@ -39,7 +39,7 @@ int RunConfigCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
     return status;
   Result<LoadedModule*> loaded = LoadModule(path.c_str());
   if (!loaded.IsOk())
-    return ReportError(err, "config", loaded.GetError());
+    return ReportError(err, "config", loaded.GetError(), {path});
   std::fprintf(out, "module %s\n", Printable(path).c_str());
   PrintConfiguration(out);
   UnloadModule(loaded.GetValue());

@@ -23,7 +23,7 @@ int RunOnModuleObject(const char* command, std::FILE* err, const char* modulePat
 {
   ModuleObjectSession session;
   if (const Result<void> opened = session.Open(modulePath, registryId, classId, what); !opened.IsOk())
-    return ReportError(err, command, opened.GetError());
+    return ReportError(err, command, opened.GetError(), {modulePath});
   return work(session.GetObject());
 }
 

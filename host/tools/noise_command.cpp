@@ -63,9 +63,10 @@ CString Text(std::string_view text)
   return r.IsOk() ? r.GetValue() : CString();
 }
 
-int Report(std::FILE* err, const Error& error)
+// The error of a call that took the identifier, which its message may hold.
+int Report(std::FILE* err, const Error& error, const Options& options)
 {
-  return ReportError(err, "noise", error);
+  return ReportError(err, "noise", error, {options.identifier});
 }
 
 // The statement and the closure's code, written by `noise`.
@@ -73,17 +74,17 @@ int Generate(const ObjectHeader* noise, const Options& options, std::FILE* out, 
 {
   const Result<Id> madeId = MakeIdOfText(options.identifier, YARBO_HERE);
   if (!madeId.IsOk())
-    return Report(err, madeId.GetError());
+    return Report(err, madeId.GetError(), options);
   const Id noiseId = madeId.GetValue();
   UInt32 flags = options.flags;
   const Result<CString> statement = KaleidonNoiseInterface::ProgramFactoryAddNoiseCall(
     noise, noiseId, flags, Text(options.target), Text(options.arguments));
   if (!statement.IsOk())
-    return Report(err, statement.GetError());
+    return Report(err, statement.GetError(), options);
   NoiseFunctionSet set;
   if (const Result<void> r = KaleidonNoiseInterface::ProgramFactoryAddNoiseFunction(noise, set, noiseId, flags);
       !r.IsOk())
-    return Report(err, r.GetError());
+    return Report(err, r.GetError(), options);
   CString code;
   KaleidonNoiseInterface::ProgramFactoryAddNoiseCode(noise, set, options.noiseDataMode, code);
   const std::string_view call = statement.GetValue().GetView();

@@ -37,7 +37,8 @@ int ReadOptions(int argc, char** argv, Options& options)
   CommandLine line("nvtx", argc, argv, stderr);
   while (line.Next())
     if (!line.TakeHelp() && !line.Take("--ranges", options.ranges, 0, 1000000) &&
-        !line.Take("--thread-name", options.threadName) && !line.Take("--library-folder", options.libraryFolder))
+        !line.Take("--thread-name", options.threadName) &&
+        !line.TakePath("--library-folder", "DIR", options.libraryFolder))
       line.Reject();
   return line.Finish(kUsage, stdout);
 }
@@ -65,7 +66,7 @@ int RunNvtxCommand(int argc, char** argv)
   const std::string path = DefaultModulePath();
   Result<LoadedModule*> loaded = LoadModule(path.c_str());
   if (!loaded.IsOk())
-    return ReportError(stderr, "nvtx", loaded.GetError());
+    return ReportError(stderr, "nvtx", loaded.GetError(), {path});
   const char* monitor = PerformanceMonitor::GetImplementationName();
   if (monitor)
   {

@@ -36,21 +36,16 @@ constexpr const char* kUsage =
   "  ScreenToClipSpace X Y Z WIDTH HEIGHT MODE            (mode 1 takes the pixel's centre)\n"
   "  GetScreenOrigin | GetXYRange | GetScreenDepthRange | GetFragCoordOrigin | GetTextureOrigin |\n"
   "  GetTextureDepthRange\n"
-  "TARGET is screen (0), texture (1) or a number; numbers may be decimal or 0x hexadecimal where whole.\n"
+  "TARGET is screen (0), texture (1) or a number; numbers may be decimal or 0x hexadecimal where whole, and\n"
+  "inf, -inf or nan where real.\n"
   "  --init SIX_VALUES  conventions stored first, comma-separated: screen origin, xy range, screen depth range,\n"
   "                     frag-coord origin, texture origin, texture depth range (default 0,1,1,0,0,1: OpenGL's).\n"
   "                     Origins: 0 lower left, 1 upper left. Depth ranges: 0 zero to one, 1 minus one to one.\n";
 
 using P = KaleidonProjectionInterface;
 
-// A whole decimal number; "inf" and "nan" included, so that degenerate cases can be shown.
-Bool ParseReal(std::string_view text, Float64& value)
-{
-  if (text.starts_with('+'))
-    text.remove_prefix(1);
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
+// Real arguments take "inf" and "nan", so that degenerate cases can be shown.
+constexpr NonFinite kRealArguments = NonFinite::Taken;
 
 Bool ParseTarget(std::string_view text, UInt32& value)
 {
@@ -229,7 +224,7 @@ std::string KindForm(char kind)
   case 'i':
     return NumberForm(std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
   default:
-    return "a number";
+    return RealForm<Float64>(kRealArguments);
   }
 }
 
@@ -252,7 +247,7 @@ Bool ReadArguments(CommandLine& line, const Method& method, const std::vector<st
     const Bool ok = kinds[k] == 't'   ? ParseTarget(text, word)
                     : kinds[k] == 'w' ? ParseInteger(text, word)
                     : kinds[k] == 'i' ? ParseInteger(text, integer)
-                                      : ParseReal(text, real);
+                                      : ParseReal(text, kRealArguments, real);
     if (!ok)
     {
       line.ReportBadValue(ArgumentName(method._names, k), KindForm(kinds[k]), text);

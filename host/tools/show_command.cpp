@@ -38,7 +38,7 @@ int RunShowCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
   const Int before = CountLiveBlocksOfFreshRegistries();
   Result<LoadedModule*> loaded = LoadModule(path.c_str());
   if (!loaded.IsOk())
-    return ReportError(err, nullptr, loaded.GetError());
+    return ReportError(err, nullptr, loaded.GetError(), {path});
   std::fprintf(out, "module %s\n", Printable(path).c_str());
   PrintChain(out, GetExportRecord(*loaded.GetValue()));
   PrintInterfaces(out, GetExportRecord(*loaded.GetValue()));

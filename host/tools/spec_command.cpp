@@ -67,10 +67,11 @@ int ReadOptions(int argc, char** argv, Options& options, std::FILE* out, std::FI
   Bool hex = false;
   while (line.Next())
   {
-    if (line.TakeHelp() || line.Take("--flags", options.flags) || line.Take("--data-file", file))
+    if (line.TakeHelp() || line.Take("--flags", options.flags) || line.TakePath("--data-file", "FILE", file))
       continue;
-    if (line.TakeParsed("--data", "two hexadecimal digits per byte",
-                        [&](std::string_view text) { return ParseHex(text, options.data); }))
+    // A second --data is refused by the rule of the bytes given once, as --data-file after it.
+    if (line.TakeEach("--data", "two hexadecimal digits per byte",
+                      [&](std::string_view text) { return ParseHex(text, options.data); }))
     {
       if (hex)
         line.UsageError("give the bytes once, with --data or --data-file");
@@ -146,7 +147,7 @@ int RunSpecCommand(int argc, char** argv, std::FILE* out, std::FILE* err, const 
     return status;
   Result<LoadedModule*> loaded = LoadModule(modulePath);
   if (!loaded.IsOk())
-    return ReportError(err, "spec", loaded.GetError());
+    return ReportError(err, "spec", loaded.GetError(), {modulePath});
   DataType type = nullptr;
   const void* entry = FindEntry(FindRegistryById(kDataTypeRegistryId), kSpecificationTypeId, nullptr);
   if (entry)

@@ -1,7 +1,5 @@
 #include "host/tools/texture_command.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "host/tools/command_line.h"
 #include "host/tools/module_path.h"
 #include "host/tools/noise_module_session.h"
+#include "host/tools/whole_file_write.h"
 #include "yarbo/kd_programfactory_noise.h"
 #include "yarbo/system_interface.h"
 
@@ -34,7 +33,8 @@ constexpr const char* kUsage =
   "  --layer SEED:POWER                a noise layer, tables of 2^POWER entries (repeatable)\n"
   "  --fbm LACUNARITY:INCREMENT:SLOT   an fbm table in channel SLOT & 3 of row SLOT >> 2 (repeatable)\n"
   "Layers and fbm tables enter their sets in the order given; a future_version layer of a POWER outside 0 to 16\n"
-  "is skipped and takes no rows. Whole numbers are decimal, or hexadecimal after 0x.\n";
+  "is skipped and takes no rows. Whole numbers are decimal, or hexadecimal after 0x; LACUNARITY and\n"
+  "INCREMENT are finite decimal numbers.\n";
 
 struct Options
 {
@@ -63,30 +63,22 @@ Bool SplitFields(std::string_view text, std::string_view* fields, int count)
   return text.find(':') == std::string_view::npos;
 }
 
-// A whole decimal floating-point number, as strtof reads it.
-Bool ParseFloat(std::string_view text, Float32& value)
-{
-  const std::string whole(text);
-  if (whole.empty() || std::isspace(static_cast<unsigned char>(whole[0])))
-    return false;
-  errno = 0;
-  char* stop = nullptr;
-  value = std::strtof(whole.c_str(), &stop);
-  return *stop == 0 && errno == 0;
-}
-
-Bool ParseLayer(std::string_view text, NoiseLayerEntry& layer)
+// A layer's fields, each read as a number of its type; false after a field's usage error.
+Bool ReadLayer(CommandLine& line, std::string_view text, NoiseLayerEntry& layer)
 {
   std::string_view fields[2];
-  return SplitFields(text, fields, 2) && ParseInteger(fields[0], layer._seed) &&
-         ParseInteger(fields[1], layer._permutationTablePower);
+  return SplitFields(text, fields, 2) && line.ReadNumber("--layer SEED", fields[0], layer._seed) &&
+         line.ReadNumber("--layer POWER", fields[1], layer._permutationTablePower);
 }
 
-Bool ParseFbm(std::string_view text, FbmTableEntry& table)
+// An fbm table's fields; its factors are finite.
+Bool ReadFbm(CommandLine& line, std::string_view text, FbmTableEntry& table)
 {
   std::string_view fields[3];
-  return SplitFields(text, fields, 3) && ParseFloat(fields[0], table._lacunarity) &&
-         ParseFloat(fields[1], table._fractalIncrement) && ParseInteger(fields[2], table._slot);
+  return SplitFields(text, fields, 3) &&
+         line.ReadNumber("--fbm LACUNARITY", fields[0], NonFinite::Refused, table._lacunarity) &&
+         line.ReadNumber("--fbm INCREMENT", fields[1], NonFinite::Refused, table._fractalIncrement) &&
+         line.ReadNumber("--fbm SLOT", fields[2], table._slot);
 }
 
 constexpr Int kMaxInt = std::numeric_limits<Int>::max();
@@ -101,7 +93,7 @@ int ReadOptions(int argc, char** argv, Options& options)
   FbmTableEntry table;
   while (line.Next())
   {
-    if (line.TakeHelp() || line.Take("--out", options.out) ||
+    if (line.TakeHelp() || line.TakePath("--out", "FILE", options.out) ||
         line.TakeChoice("--class", {"r18_compatibility", "future_version"}, options.className) ||
         line.Take("--width", options.width) || line.Take("--data-mode", options.noiseDataMode))
       continue;
@@ -109,10 +101,10 @@ int ReadOptions(int argc, char** argv, Options& options)
       options.rowPitch = number;
     else if (line.Take("--rows", number, 1, kMaxInt))
       options.rows = number;
-    else if (line.TakeParsed("--layer", "SEED:POWER", [&](const char* text) { return ParseLayer(text, layer); }))
+    else if (line.TakeEach("--layer", "SEED:POWER", [&](const char* text) { return ReadLayer(line, text, layer); }))
       options.layers.push_back(layer);
-    else if (line.TakeParsed("--fbm", "LACUNARITY:INCREMENT:SLOT",
-                             [&](const char* text) { return ParseFbm(text, table); }))
+    else if (line.TakeEach("--fbm", "LACUNARITY:INCREMENT:SLOT",
+                           [&](const char* text) { return ReadFbm(line, text, table); }))
       options.fbmTables.push_back(table);
     else
       line.Reject();
@@ -121,8 +113,6 @@ int ReadOptions(int argc, char** argv, Options& options)
     return status;
   if (!options.out)
     return line.UsageError("--out FILE is required");
-  if (options.out[0] == 0)
-    return line.UsageError("empty --out FILE");
   return -1;
 }
 
@@ -216,15 +206,14 @@ int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet&
   Bool written = false;
   if (r.IsOk())
   {
-    FILE* file = std::fopen(options.out, "wb");
-    written = file && std::fwrite(texels, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
-    written = file && std::fclose(file) == 0 && written;
+    const int error = WriteWholeFile(options.out, texels, static_cast<size_t>(bytes));
+    written = error == 0;
     if (!written)
-      ReportFailure(stderr, "texture", "cannot write " + Printable(options.out) + ": " + std::strerror(errno));
+      ReportFailure(stderr, "texture", "cannot write " + Printable(options.out) + ": " + std::strerror(error));
   }
   std::free(texels);
   if (!r.IsOk())
-    return Fail(r.GetError());
+    return ReportError(stderr, "texture", r.GetError(), {modulePath});
   return written ? 0 : 1;
 }
 

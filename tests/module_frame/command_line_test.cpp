@@ -3,11 +3,13 @@
 // at fault, and error reports that always say something.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "host/errors/errors.h"
 #include "host/tools/command_line.h"
 #include "tests/harness/tool_process.h"
 #include "yarbo/system_interface.h"
@@ -50,16 +52,25 @@ TEST(CommandLine, ReadsDecimalAndHexadecimalIntegersWithinTheirRangeAndNothingEl
     {"4294967296", 0, 4294967295, false, 0},
     {"-1", 0, 9, false, 0},
     {"10", 0, 9, false, 0},
-    {"", 0, 9, false, 0},
-    {"-", -9, 9, false, 0},
-    {"0x", 0, 9, false, 0},
-    {"+1", 0, 9, false, 0},
-    {" 1", 0, 9, false, 0},
-    {"1 ", 0, 9, false, 0},
-    {"1e3", 0, 10000, false, 0},
-    {"0b1", 0, 9, false, 0},
-    {"0xg", 0, 9, false, 0},
-    {"--1", -9, 9, false, 0},
+    // Malformed texts in a range that would take any value they could be misread as.
+    {"", kMin, kMax, false, 0},
+    {"-", kMin, kMax, false, 0},
+    {"0x", kMin, kMax, false, 0},
+    {"-0x", kMin, kMax, false, 0},
+    {"+1", kMin, kMax, false, 0},
+    {" 1", kMin, kMax, false, 0},
+    {"1 ", kMin, kMax, false, 0},
+    {"1e3", kMin, kMax, false, 0},
+    {"0b1", kMin, kMax, false, 0},
+    {"0xg", kMin, kMax, false, 0},
+    {"0x1g", kMin, kMax, false, 0},
+    {"12a", kMin, kMax, false, 0},
+    {"0o7", kMin, kMax, false, 0},
+    {"1.0", kMin, kMax, false, 0},
+    {"--1", kMin, kMax, false, 0},
+    {"-+1", kMin, kMax, false, 0},
+    {"0x-1", kMin, kMax, false, 0},
+    {"1_000", kMin, kMax, false, 0},
   };
   for (const IntegerRow& row : rows)
   {
@@ -72,6 +83,78 @@ TEST(CommandLine, ReadsDecimalAndHexadecimalIntegersWithinTheirRangeAndNothingEl
   EXPECT_TRUE(ParseInteger("0xffffffff", flags));
   EXPECT_EQ(flags, 0xffffffffu);
   EXPECT_FALSE(ParseInteger("-1", flags));
+}
+
+struct RealRow
+{
+  const char* _text;
+  NonFinite _nonFinite;
+  Bool _accepted;
+  Float64 _value;
+};
+
+constexpr Float64 kInf = std::numeric_limits<Float64>::infinity();
+
+TEST(CommandLine, ReadsDecimalRealsWithinTheRangeOfTheirTypeAndNonFiniteOnesOnlyWhereTaken)
+{
+  constexpr NonFinite kFinite = NonFinite::Refused;
+  constexpr NonFinite kAny = NonFinite::Taken;
+  const RealRow float32Rows[] = {
+    {"1.5", kFinite, true, 1.5},
+    {"+2", kFinite, true, 2.0},
+    {"-0.25", kFinite, true, -0.25},
+    {"1e3", kFinite, true, 1000.0},
+    {".5", kFinite, true, 0.5},
+    {"0", kFinite, true, 0.0},
+    {"3.4028235e+38", kFinite, true, static_cast<Float64>(std::numeric_limits<Float32>::max())},
+    {"1e-45", kFinite, true, static_cast<Float64>(std::numeric_limits<Float32>::denorm_min())},
+    {"1e50", kFinite, false, 0},
+    {"-1e50", kFinite, false, 0},
+    {"3.5e38", kFinite, false, 0},
+    {"1e-50", kFinite, false, 0},
+    {"+-1", kFinite, false, 0},
+    {"+-inf", kAny, false, 0},
+    {"++1", kFinite, false, 0},
+    {"--1", kFinite, false, 0},
+    {"inf", kFinite, false, 0},
+    {"-inf", kFinite, false, 0},
+    {"nan", kFinite, false, 0},
+    {"inf", kAny, true, kInf},
+    {"+inf", kAny, true, kInf},
+    {"-Infinity", kAny, true, -kInf},
+    {"0x1p3", kFinite, false, 0},
+    {"1,5", kFinite, false, 0},
+    {"", kFinite, false, 0},
+    {"+", kFinite, false, 0},
+    {".", kFinite, false, 0},
+    {"1e", kFinite, false, 0},
+    {" 1", kFinite, false, 0},
+    {"1 ", kFinite, false, 0},
+  };
+  for (const RealRow& row : float32Rows)
+  {
+    SCOPED_TRACE(row._text);
+    Float32 value = 12345.0f;
+    EXPECT_EQ(ParseReal(row._text, row._nonFinite, value), row._accepted);
+    EXPECT_EQ(value, row._accepted ? static_cast<Float32>(row._value) : 12345.0f);
+  }
+  const RealRow float64Rows[] = {
+    {"1e50", kFinite, true, 1e50}, {"1e-50", kFinite, true, 1e-50}, {"1e400", kAny, false, 0},
+    {"1e-400", kAny, false, 0},    {"+-1", kAny, false, 0},         {"-inf", kAny, true, -kInf},
+    {"inf", kFinite, false, 0},
+  };
+  for (const RealRow& row : float64Rows)
+  {
+    SCOPED_TRACE(row._text);
+    Float64 value = 12345.0;
+    EXPECT_EQ(ParseReal(row._text, row._nonFinite, value), row._accepted);
+    EXPECT_EQ(value, row._accepted ? row._value : 12345.0);
+  }
+  Float64 value = 0;
+  EXPECT_TRUE(ParseReal("nan", kAny, value));
+  EXPECT_TRUE(std::isnan(value));
+  EXPECT_EQ(RealForm<Float32>(kFinite), "0 or a number of magnitude 1e-45 to 3.4028235e+38");
+  EXPECT_EQ(RealForm<Float64>(kAny), "0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or nan");
 }
 
 TEST(CommandLine, PrintsEveryByteThatIsNotPrintableAsAnEscape)
@@ -89,8 +172,9 @@ struct ReadRow
   const char* _error; // the first line on err; null: read without error
 };
 
-// A command of three options, one operand and --help, read as the commands read theirs; the
-// operand points into `args`, which gain the command's name in front.
+// A command of three options (--even may be given any number of times), one operand and --help,
+// read as the commands read theirs; the operand points into `args`, which gain the command's
+// name in front.
 std::string Read(std::vector<std::string>& args, UInt32& flags, const char*& name, const char*& operand)
 {
   args.insert(args.begin(), "try");
@@ -101,7 +185,7 @@ std::string Read(std::vector<std::string>& args, UInt32& flags, const char*& nam
   CommandLine line("try", static_cast<int>(argv.size()), argv.data(), err);
   while (line.Next())
     if (!line.IsHelp() && !line.Take("--flags", flags) && !line.TakeChoice("--name", {"one", "two"}, name) &&
-        !line.TakeParsed("--even", "an even number", [](const char* t) { return (std::string(t).size() & 1) == 0; }) &&
+        !line.TakeEach("--even", "an even number", [](const char* t) { return (std::string(t).size() & 1) == 0; }) &&
         !line.TakeOperand("THING", operand))
       line.Reject();
   const std::string text = testing::ReadWhole(err);
@@ -127,6 +211,12 @@ TEST(CommandLine, UsageErrorsNameTheArgumentAtFault)
     {{"--name", ""}, "yarbo-host try: --name takes one or two, not: \"\""},
     {{"thing", "\x1b[2J"}, "yarbo-host try: unexpected argument: \\x1b[2J"},
     {{"--\x01"}, "yarbo-host try: unknown option: --\\x01"},
+    // An option of one value may be given once, whatever the values; --even may be repeated.
+    {{"--flags", "1", "--flags", "1"}, "yarbo-host try: option given twice: --flags"},
+    {{"--name", "one", "thing", "--name", "two"}, "yarbo-host try: option given twice: --name"},
+    {{"--flags", "1", "--flags"}, "yarbo-host try: option given twice: --flags"},
+    {{"--even", "ab", "--even", "abcd", "--even", "ab"}, nullptr},
+    {{"--even", "ab", "--even", "abc"}, "yarbo-host try: --even takes an even number, not: abc"},
     // The reading stops at the first error.
     {{"--bogus", "--worse"}, "yarbo-host try: unknown option: --bogus"},
   };
@@ -209,6 +299,42 @@ TEST(CommandLine, AnErrorIsReportedByItsMessageMadePrintableOrByItsClassWithoutO
     SCOPED_TRACE(row._line);
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(ReportError(err, row._command, row._error), kFailureStatus);
+    EXPECT_EQ(testing::ReadWhole(err), row._line);
+  }
+  SystemInterface::SetCurrentError(Error());
+}
+
+// A message of the host's text holds the user's bytes that are no UTF-8 as U+FFFD: the texts the
+// user gave print as given, and nothing else of the message changes.
+TEST(CommandLine, AnErrorMessagePrintsTheBytesOfTheTextsTheUserGave)
+{
+  struct Row
+  {
+    const char* _path;
+    std::string_view _given[3]; // empty: none
+    const char* _line;
+  };
+  const Row rows[] = {
+    {"/a\xff.so", {"/a\xff.so"}, "yarbo-host show: cannot load module /a\\xff.so: gone\n"},
+    {"/a\xe2\x82.so", {"/a\xe2\x82.so"}, "yarbo-host show: cannot load module /a\\xe2\\x82.so: gone\n"},
+    // An overlong sequence and a surrogate.
+    {"/a\xc0\xaf\xed\xa0\x80.so",
+     {"/a\xc0\xaf\xed\xa0\x80.so"},
+     "yarbo-host show: cannot load module /a\\xc0\\xaf\\xed\\xa0\\x80.so: gone\n"},
+    // Two given texts that the message holds, and one that it does not.
+    {"/a\xff.so in b\xfe",
+     {"other\xff", "b\xfe", "/a\xff.so"},
+     "yarbo-host show: cannot load module /a\\xff.so in b\\xfe: gone\n"},
+    // Without the text given, the message's own bytes: U+FFFD in UTF-8.
+    {"/a\xff.so", {}, "yarbo-host show: cannot load module /a\\xef\\xbf\\xbd.so: gone\n"},
+    {"/caf\xc3\xa9\\", {"/caf\xc3\xa9\\"}, "yarbo-host show: cannot load module /caf\\xc3\\xa9\\\\: gone\n"},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row._line);
+    std::FILE* err = std::tmpfile();
+    const Error error = MakeIllegalArgument("cannot load module @: @", {row._path, "gone"});
+    EXPECT_EQ(ReportError(err, "show", error, {row._given[0], row._given[1], row._given[2]}), kFailureStatus);
     EXPECT_EQ(testing::ReadWhole(err), row._line);
   }
   SystemInterface::SetCurrentError(Error());

@@ -116,6 +116,15 @@ TEST(YarboHost, ReportsAModuleThatCannotBeLoaded)
   EXPECT_EQ(run._status, 1);
   EXPECT_NE(run._output.find("yarbo-host: cannot load module /nonexistent/kaleidon_general.so: "), std::string::npos)
     << run._output;
+  // A path of bytes that are no UTF-8 is printed as the bytes given.
+  for (const char* command : {"show", "config"})
+  {
+    const ToolProcessRun bytes = RunToolProcess(YARBO_TEST_TOOL, {command, "/nonexistent/\xff\xe2\x82.so"});
+    EXPECT_EQ(bytes._status, 1);
+    EXPECT_TRUE(bytes._err.find("cannot load module /nonexistent/\\xff\\xe2\\x82.so: No such file") !=
+                std::string::npos)
+      << bytes._err;
+  }
 }
 
 // The first `size` bytes of the module, in a file of the test's temporary directory.
@@ -182,6 +191,15 @@ TEST(YarboHost, EveryCommandRefusesWhatItDoesNotKnowNamingItWithStatus2)
     {{"texture", "--out", "f.bin", "--bogus", "1"}, "yarbo-host texture: unknown option: --bogus"},
     {{"texture", "--out"}, "yarbo-host texture: missing value of: --out"},
     {{"texture", "--out", ""}, "yarbo-host texture: empty --out FILE"},
+    // An option of one value given twice, on every command that has one.
+    {{"noise", "a", "--flags", "1", "--flags", "2"}, "yarbo-host noise: option given twice: --flags"},
+    {{"noise", "a", "--class", "future_version", "--class", "future_version"},
+     "yarbo-host noise: option given twice: --class"},
+    {{"noise", "a", "--target", "x", "--args", "y", "--target", "x"}, "yarbo-host noise: option given twice: --target"},
+    {{"texture", "--out", "a.bin", "--out", "b.bin"}, "yarbo-host texture: option given twice: --out"},
+    {{"texture", "--out", "f.bin", "--width", "1", "--width", "1"}, "yarbo-host texture: option given twice: --width"},
+    {{"texture", "--out", "f.bin", "--rows", "1", "--layer", "1:8", "--rows", "9"},
+     "yarbo-host texture: option given twice: --rows"},
   };
   ExpectUsageErrors(rows);
 }
@@ -197,13 +215,25 @@ TEST(YarboHost, ProjectNvtxAndSpecNameTheWrongOptionTheMissingValueAndTheBadNumb
     {{"project", "ScreenToClipSpace", "1", "2", "3", "0x280", "480", "-1"},
      "yarbo-host project: MODE takes a number from 0 to 4294967295, not: -1"},
     {{"project", "MatrixFrustumRHS", "screen", "1", "2", "3", "4", "5", "1e"},
-     "yarbo-host project: FAR takes a number, not: 1e"},
+     "yarbo-host project: FAR takes 0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or "
+     "nan, not: 1e"},
+    {{"project", "MatrixFrustumRHS", "screen", "+-1", "2", "3", "4", "5", "6"},
+     "yarbo-host project: LEFT takes 0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or "
+     "nan, not: +-1"},
+    {{"project", "MatrixFrustumRHS", "screen", "1", "+-inf", "3", "4", "5", "6"},
+     "yarbo-host project: RIGHT takes 0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or "
+     "nan, not: +-inf"},
+    {{"project", "MatrixFrustumRHS", "screen", "1", "2", "1e400", "4", "5", "6"},
+     "yarbo-host project: BOTTOM takes 0 or a number of magnitude 5e-324 to 1.7976931348623157e+308, inf, -inf or "
+     "nan, not: 1e400"},
     {{"project", "Get\x01\xff"}, "yarbo-host project: unknown method: Get\\x01\\xff"},
     {{"project", ""}, "yarbo-host project: unknown method: \"\""},
     {{"nvtx", "--colour", "red"}, "yarbo-host nvtx: unknown option: --colour"},
     {{"nvtx", "red"}, "yarbo-host nvtx: unexpected argument: red"},
     {{"nvtx", "--ranges"}, "yarbo-host nvtx: missing value of: --ranges"},
     {{"nvtx", "--thread-name"}, "yarbo-host nvtx: missing value of: --thread-name"},
+    {{"nvtx", "--library-folder", ""}, "yarbo-host nvtx: empty --library-folder DIR"},
+    {{"spec", "--data-file", ""}, "yarbo-host spec: empty --data-file FILE"},
     {{"nvtx", "--ranges", "1000001"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: 1000001"},
     {{"nvtx", "--ranges", "-1"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: -1"},
     {{"nvtx", "--ranges", "0x\x7f"}, "yarbo-host nvtx: --ranges takes a number from 0 to 1000000, not: 0x\\x7f"},
@@ -213,6 +243,15 @@ TEST(YarboHost, ProjectNvtxAndSpecNameTheWrongOptionTheMissingValueAndTheBadNumb
     {{"spec", "--flags", "011x"}, "yarbo-host spec: --flags takes a number from 0 to 4294967295, not: 011x"},
     {{"spec", "--data", "0g\x01"}, "yarbo-host spec: --data takes two hexadecimal digits per byte, not: 0g\\x01"},
     {{"spec", "--data", "00", "--data", "01"}, "yarbo-host spec: give the bytes once, with --data or --data-file"},
+    // An option of one value given twice.
+    {{"project", "GetXYRange", "--init", "0,1,1,0,0,1", "--init", "0,1,1,0,0,1"},
+     "yarbo-host project: option given twice: --init"},
+    {{"nvtx", "--ranges", "1", "--ranges", "2"}, "yarbo-host nvtx: option given twice: --ranges"},
+    {{"nvtx", "--thread-name", "a", "--thread-name", "b"}, "yarbo-host nvtx: option given twice: --thread-name"},
+    {{"nvtx", "--library-folder", "a", "--library-folder", "b"},
+     "yarbo-host nvtx: option given twice: --library-folder"},
+    {{"spec", "--flags", "1", "--flags", "2"}, "yarbo-host spec: option given twice: --flags"},
+    {{"spec", "--data-file", "a", "--data-file", "b"}, "yarbo-host spec: option given twice: --data-file"},
   };
   ExpectUsageErrors(rows);
 }

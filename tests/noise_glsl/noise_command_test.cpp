@@ -133,9 +133,25 @@ TEST(NoiseCommandTest, UsageErrorsNameTheOptionOrArgumentAtFault)
 
 TEST(NoiseCommandTest, PrintsTheBytesOfAnIdentifierThatAreNotPrintableAsEscapes)
 {
-  const CommandRun run = RunCommand({"net.yarbo.kaleidon.noise.\x1b[2Jsnoise\x7f"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "yarbo-host noise: noise Id net.yarbo.kaleidon.noise.\\x1b[2Jsnoise\\x7f is unknown\n");
+  struct Row
+  {
+    const char* _identifier;
+    const char* _err;
+  };
+  const Row rows[] = {
+    {"net.yarbo.kaleidon.noise.\x1b[2Jsnoise\x7f",
+     "yarbo-host noise: noise Id net.yarbo.kaleidon.noise.\\x1b[2Jsnoise\\x7f is unknown\n"},
+    // Bytes that are no UTF-8, as given.
+    {"net.yarbo.kaleidon.noise.\xffsnoise\xc3",
+     "yarbo-host noise: noise Id net.yarbo.kaleidon.noise.\\xffsnoise\\xc3 is unknown\n"},
+  };
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row._err);
+    const CommandRun run = RunCommand({row._identifier});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row._err);
+  }
 }
 
 TEST(NoiseCommandTest, AnUnknownIdentifierPrintsTheModulesMessageAndFails)

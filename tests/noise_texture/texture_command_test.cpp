@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,23 +51,38 @@ CommandOutcome RunInProcess(std::vector<std::string> args, const char* modulePat
   return {status, out, err};
 }
 
+// Each test writes its texture into a folder of its own, emptied and removed after it.
 class TextureCommandTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
-    _path = ::testing::TempDir() + "texture_command_test_" + std::to_string(::getpid()) + ".bin";
-    std::remove(_path.c_str());
+    _folder = std::filesystem::path(::testing::TempDir()) / ("texture_command_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(_folder);
+    std::filesystem::create_directory(_folder);
+    _path = (_folder / "texture.bin").string();
   }
-  void TearDown() override { std::remove(_path.c_str()); }
+  void TearDown() override { std::filesystem::remove_all(_folder); }
 
-  std::vector<char> ReadOutput() const
+  std::vector<char> ReadOutput() const { return ReadBytes(_path); }
+  Bool OutputExists() const { return std::ifstream(_path).good(); }
+  // The names of the files in the test's folder.
+  std::vector<std::string> FolderFiles() const
   {
-    std::ifstream in(_path, std::ios::binary);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(_folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static std::vector<char> ReadBytes(const std::string& path)
+  {
+    std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  Bool OutputExists() const { return std::ifstream(_path).good(); }
 
+  std::filesystem::path _folder;
   std::string _path;
 };
 
@@ -152,7 +171,7 @@ TEST_F(TextureCommandTest, ErrorsPrintTheMessageExitNonZeroAndWriteNoFile)
     {{}, 2, "--out FILE is required"},
     {{"--class", "other"}, 2, "--class takes r18_compatibility or future_version, not: other"},
     {{"--layer", "5"}, 2, "--layer takes SEED:POWER, not: 5"},
-    {{"--layer", "-1:8"}, 2, "--layer takes SEED:POWER, not: -1:8"},
+    {{"--layer", "-1:8"}, 2, "--layer SEED takes a number from 0 to 4294967295, not: -1"},
     {{"--fbm", "2:1"}, 2, "--fbm takes LACUNARITY:INCREMENT:SLOT, not: 2:1"},
     {{"--width", "wide"}, 2, "--width takes a number from -9223372036854775808 to 9223372036854775807, not: wide"},
     {{"--width", "9223372036854775808"},
@@ -161,8 +180,15 @@ TEST_F(TextureCommandTest, ErrorsPrintTheMessageExitNonZeroAndWriteNoFile)
     {{"--rows", "0"}, 2, "--rows takes a number from 1 to 9223372036854775807, not: 0"},
     {{"--data-mode", "-1"}, 2, "--data-mode takes a number from 0 to 4294967295, not: -1"},
     {{"--layer", "1:8:2"}, 2, "--layer takes SEED:POWER, not: 1:8:2"},
-    {{"--layer", "0x100000000:8"}, 2, "--layer takes SEED:POWER, not: 0x100000000:8"},
-    {{"--fbm", "2:1:x"}, 2, "--fbm takes LACUNARITY:INCREMENT:SLOT, not: 2:1:x"},
+    {{"--layer", "0x100000000:8"}, 2, "--layer SEED takes a number from 0 to 4294967295, not: 0x100000000"},
+    {{"--layer", "1:+8"}, 2, "--layer POWER takes a number from -9223372036854775808 to 9223372036854775807, not: +8"},
+    {{"--fbm", "2:1:x"}, 2, "--fbm SLOT takes a number from -9223372036854775808 to 9223372036854775807, not: x"},
+    // The factors are Float32 and finite.
+    {{"--fbm", "1e50:1:0"}, 2, "--fbm LACUNARITY takes 0 or a number of magnitude 1e-45 to 3.4028235e+38, not: 1e50"},
+    {{"--fbm", "2:1e-50:0"}, 2, "--fbm INCREMENT takes 0 or a number of magnitude 1e-45 to 3.4028235e+38, not: 1e-50"},
+    {{"--fbm", "+-1:1:0"}, 2, "--fbm LACUNARITY takes 0 or a number of magnitude 1e-45 to 3.4028235e+38, not: +-1"},
+    {{"--fbm", "inf:1:0"}, 2, "--fbm LACUNARITY takes 0 or a number of magnitude 1e-45 to 3.4028235e+38, not: inf"},
+    {{"--fbm", "2:nan:0"}, 2, "--fbm INCREMENT takes 0 or a number of magnitude 1e-45 to 3.4028235e+38, not: nan"},
     {{"--depth", "3"}, 2, "unknown option: --depth"},
     {{"extra"}, 2, "unexpected argument: extra"},
     {{"--width"}, 2, "missing value of: --width"},
@@ -207,6 +233,41 @@ TEST_F(TextureCommandTest, AnUnwritableFileIsAnError)
   EXPECT_NE(o.err.find("cannot write"), std::string::npos) << o.err;
 }
 
+// A write that fails part of the way (here at the tool's file-size limit, below the texture's
+// 4096 bytes) leaves the file as it was and no new file beside it.
+TEST_F(TextureCommandTest, AFailedWriteLeavesTheFileAsItWasAndNothingBesideIt)
+{
+  const std::vector<char> before = {'o', 'l', 'd'};
+  std::ofstream(_path, std::ios::binary).write(before.data(), static_cast<std::streamsize>(before.size()));
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{1000, limit.rlim_max};
+  // Beyond the limit a write fails with EFBIG, and SIGXFSZ, ignored here, stays ignored in the tool.
+  const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const CommandOutcome o = RunCommand({"--out", _path});
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, signalBefore);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "yarbo-host texture: cannot write " + _path + ": File too large\n");
+  EXPECT_EQ(ReadOutput(), before);
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"texture.bin"});
+}
+
+// The file named may be the very module that fills it: the texture replaces the file, whose old
+// contents stay for the mapping until the module is unloaded.
+TEST_F(TextureCommandTest, WritesOverTheLoadedModuleFileWithoutHarmToTheModule)
+{
+  YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();
+  const std::string module = (_folder / "kaleidon_general.so").string();
+  std::filesystem::copy_file(YARBO_TEST_MODULE, module);
+  const CommandOutcome o = RunInProcess({"--out", module, "--layer", "1:8"}, module.c_str());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadBytes(module), DirectFill(true, 256, 3, 4096, 4, {{1, 8}}, {}));
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"kaleidon_general.so"});
+  EXPECT_EQ(host::GetLoadedModuleCount(), 0);
+}
+
 TEST_F(TextureCommandTest, AMissingOrUnloadableModuleIsAClearErrorAndWritesNoFile)
 {
   struct Case
@@ -230,7 +291,7 @@ TEST_F(TextureCommandTest, AMissingOrUnloadableModuleIsAClearErrorAndWritesNoFil
 }
 
 // In a sanitizer build a test binary run as a whole loads the module once: this is its only
-// test that does.
+// test that loads the build's module file (the one above loads a copy).
 TEST_F(TextureCommandTest, InThisProcessLeavesNoModuleAndNoBlockBehind)
 {
   YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();
