@@ -5,6 +5,7 @@
 #include "host/objects/interfaces.h"
 #include "tests/host_objects/test_classes.h"
 #include "yarbo/error_interface.h"
+#include "yarbo/signature_types.h"
 
 namespace yarbo::testing {
 namespace {
@@ -40,6 +41,40 @@ TEST(InterfaceDeclarationTest, MethodNamesAreNameAtHashInSlotOrderEndedByAnEmpty
   for (const std::string& name : names)
     end += name.size() + 1;
   EXPECT_EQ(*end, 0);
+}
+
+struct SignatureCase
+{
+  const char* _a;
+  const char* _b;
+  bool _sameTypes;
+};
+
+// The hash covers the types alone: not the parameter names, not the spacing.
+TEST(InterfaceDeclarationTest, TheSignatureHashCoversTheTypesAlone)
+{
+  const SignatureCase cases[] = {
+    {"void (const Matrix& camera)", "void (const Matrix& view)", true},
+    {"void (const Matrix& camera)", "void (const Matrix &view)", true},
+    {"void (PerformanceEvent * &event)", "void (PerformanceEvent*& e)", true},
+    {"Result<void> (const KaleidonContextRef& context, Int size)", "Result<void> (const KaleidonContextRef& c, Int n)",
+     true},
+    {"Int (Int level) const", "Int (Int index)  const", true},
+    {"void (const Pair<A, B>& pair)", "void (const Pair<A, B>& p)", true},
+    {"void (Int)", "void (Int count)", true},
+    {"void (const Matrix& m)", "void (Matrix& m)", false},
+    {"void (const Matrix& m)", "void (const Vector& m)", false},
+    {"Int () const", "Int ()", false},
+    {"void (Int a, Int b)", "void (Int ab)", false},
+    {"void (const Pair<A, B>& p)", "void (const Pair<A, C>& p)", false},
+    {"Result<void> (Int n)", "void (Int n)", false},
+  };
+  for (const SignatureCase& c : cases)
+  {
+    SCOPED_TRACE(::testing::Message() << c._a << " and " << c._b);
+    EXPECT_EQ(HaveSameTypes(c._a, c._b), c._sameTypes);
+    EXPECT_EQ(HashMethodSignature(c._a) == HashMethodSignature(c._b), c._sameTypes);
+  }
 }
 
 TEST(InterfaceDeclarationTest, TheHostDeclaresTheObjectAndErrorInterfaces)

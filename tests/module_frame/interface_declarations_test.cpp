@@ -443,6 +443,71 @@ TEST(InterfaceDeclarations, OverloadsDifferAndEqualSignaturesShareTheHash)
   EXPECT_NE(hashOf("KaleidonDrawPassInterface", 6), hashOf("KaleidonDrawPassInterface", 5));
 }
 
+struct SignaturePair
+{
+  const char* _signature; // the types both are written with
+  MethodCase _first;      // with the method name alone in MethodCase::_name
+  MethodCase _second;
+};
+
+// Methods of one signature whose parameters have other names, one pair for each signature.
+TEST(InterfaceDeclarations, MethodsOfOneSignatureShareTheHashWhateverTheirParametersAreNamed)
+{
+  YARBO_LOAD_TEST_MODULE(module);
+  const SignaturePair pairs[] = {
+    {"void (Float, Float, Float, Float)",
+     {"KaleidonInterface", 28, "SetProjectionPerspective"},
+     {"KaleidonInterface", 29, "SetProjectionParallel"}},
+    {"void (const Matrix&)", {"KaleidonInterface", 30, "SetCameraMatrix"}, {"KaleidonInterface", 32, "SetViewMatrix"}},
+    {"void (const Vector&)",
+     {"KaleidonInterface", 34, "SetViewVector"},
+     {"KaleidonRedrawHelperInterface", 49, "LineStrip"}},
+    {"void (const String&)",
+     {"KaleidonContextInterface", 7, "AddLogString"},
+     {"KaleidonObjectBaseInterface", 1, "SetDebugLabel"}},
+    {"void (UInt32)",
+     {"KaleidonCommandBufferInterface", 1, "SetStencilRef"},
+     {"KaleidonStateObjectCacheItemInterface", 26, "SetPrimitiveRestartIndex"}},
+    {"void (Float32)",
+     {"KaleidonCommandBufferInterface", 4, "SetLineWidth"},
+     {"KaleidonRedrawHelperInterface", 19, "SetDepthBias"}},
+    {"Result<void> (Int)",
+     {"KaleidonDrawPassInterface", 1, "InitAllocDrawParameterStruct"},
+     {"KaleidonProgramFactoryCacheItemInterface", 16, "SetTessellationControlShaderProperties"}},
+    {"void (Int)",
+     {"KaleidonDrawPassInterface", 6, "SetIndex"},
+     {"KaleidonStateObjectCacheItemInterface", 27, "SetNumPatchVertices"}},
+    {"Result<void> (const KaleidonContextRef&, Int)",
+     {"KaleidonDrawPassInterface", 21, "AllocProjectionDataBuffer"},
+     {"KaleidonLightInterface", 3, "InitUniformBuffer"}},
+    {"Int (Int) const",
+     {"KaleidonFramebufferTargetSetInterface", 5, "GetColorTargetBinding"},
+     {"KaleidonVertexbufferInterface", 6, "GetFirstVertex"}},
+    {"const void* (const Id&) const",
+     {"KaleidonProgramFactoryInterface", 44, "PrivateFindParameterHandleStruct"},
+     {"KaleidonVertexbufferInterface", 10, "PrivateFindParameterStruct"}},
+    {"void (Bool)",
+     {"KaleidonRedrawHelperInterface", 3, "AllowOutOfOrderDrawing"},
+     {"KaleidonStateObjectCacheItemInterface", 7, "SetDepthWrite"}},
+    {"void (KALEIDON_CULL_FACE)",
+     {"KaleidonRedrawHelperInterface", 20, "SetCullMode"},
+     {"KaleidonStateObjectCacheItemInterface", 23, "SetCullFace"}},
+  };
+  const auto nameOf = [&](const MethodCase& c) {
+    const InterfaceDeclaration* d = FindInterface(module, c._interface);
+    return d ? std::string(host::GetInterfaceMethodName(*d, c._slot)) : std::string();
+  };
+  for (const SignaturePair& p : pairs)
+  {
+    SCOPED_TRACE(p._signature);
+    const std::string first = nameOf(p._first);
+    const std::string second = nameOf(p._second);
+    ASSERT_TRUE(first.starts_with(std::string(p._first._name) + "@")) << first;
+    ASSERT_TRUE(second.starts_with(std::string(p._second._name) + "@")) << second;
+    EXPECT_EQ(first.substr(first.find('@')), second.substr(second.find('@')));
+  }
+}
+
 TEST(InterfaceDeclarations, TheObjectBaseAndItsCacheItemShareOneList)
 {
   YARBO_LOAD_TEST_MODULE(module);

@@ -101,4 +101,10 @@ std::vector<float> RandomPoints(int count, float low, float high, std::uint32_t 
   return points;
 }
 
+double QuotientNearZeroDivisor(float y)
+{
+  constexpr double x = 1e-300;
+  return (double(y) - 0.5 + x) / (x + x);
+}
+
 } // namespace yarbo::testing

@@ -72,4 +72,9 @@ testbed::Outcome<std::vector<float>> Evaluate(const NoiseShader& shader, const N
 // `count` points with every coordinate uniform in [low, high), from a fixed seed.
 std::vector<float> RandomPoints(int count, float low, float high, std::uint32_t seed = 1);
 
+// The quotient (y - 0.5 + x) / (x + x) that StuplNoise, OberNoise and LukaNoise guard where x
+// is 0, at x = 1e-300 in double: its limit 0.5 where y is 0.5, and elsewhere a value so far
+// beyond 0.5 that a clamp to [0, 1] or a smoothstep sees it as the infinite limit.
+double QuotientNearZeroDivisor(float y);
+
 } // namespace yarbo::testing

@@ -6,6 +6,7 @@
 // inside the first period; the guarded divisions at the inputs that reach them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -397,9 +398,17 @@ TEST(NamedNoiseFirstGlTest, EachRVariantIsThePlainOneInsideTheFirstPeriod)
   }
 }
 
+// smoothstep(e0, e1, x) as GLSL defines it.
+double Smoothstep(double e0, double e1, double x)
+{
+  const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+  return t * t * (3.0 - 2.0 * t);
+}
+
 // Where the divisor of Poxo (the octave count), Stupl and Ober (the absolute turbulence) is
 // 0: no octaves, and the lattice points at half and one octave. The guards give the limit
-// of the step; the shader confirms that the divisor is 0 there.
+// of the unguarded step as its divisor falls to 0; the shader confirms that the divisor is 0
+// there and gives the f.y that Stupl and Ober hold before the step.
 TEST(NamedNoiseFirstGlTest, TheGuardedDivisionsGiveTheirLimitWhereTheDivisorIsZero)
 {
   YARBO_SKIP_WITHOUT_GL();
@@ -433,7 +442,11 @@ TEST(NamedNoiseFirstGlTest, TheGuardedDivisionsGiveTheirLimitWhereTheDivisorIsZe
             "\t\tFbmData builtIn = FbmData(0, 2);\n"
             "\t\tfloat n = SNoise4d(data, p);\n"
             "\t\tvalues[at++] = clamp((RidgedMultifractal3d(data, builtIn, p.xyz + vec3(n, -n, n), " +
-            o + ", 0.25, 1.0) + 0.5) / 1.1, 0.0, 1.0);\n\t}\n";
+            o +
+            ", 0.25, 1.0) + 0.5) / 1.1, 0.0, 1.0);\n"
+            // Stupl's f.y before the guarded step
+            "\t\tvalues[at++] = clamp((Turbulence4d(data, p + vec4(n, -n, n, 0.0), " +
+            o + ") + 2.0) / 4.0, 0.0, 1.0);\n\t}\n";
   }
   constexpr int perPoint = static_cast<int>(std::size(kCases)) * perCase;
   for (const Form& f : kForms)
@@ -456,13 +469,15 @@ TEST(NamedNoiseFirstGlTest, TheGuardedDivisionsGiveTheirLimitWhereTheDivisorIsZe
           ASSERT_EQ(at[0], 0.0f);
           ASSERT_EQ(at[1], 1.0f);
         }
-        // Stupl: f.y is exactly 0.5 here, so the limit is 0.
-        ASSERT_EQ(at[2], 0.0f);
-        ASSERT_EQ(at[3], 1.0f);
-        // Ober: f.y becomes 1 above 0.5, else 0; then smoothstep(0.4, 0.9, 1 - f.y).
-        const float ober = at[8] > 0.5f ? 0.0f : 1.0f;
-        ASSERT_EQ(at[4], ober);
-        ASSERT_EQ(at[5], std::abs(2.0f * ober - 1.0f));
+        // Stupl: f.y is exactly 0.5 here, where the quotient is 0.5 for every divisor.
+        ASSERT_EQ(at[9], 0.5f);
+        const double stupl = Smoothstep(0.0, 1.0, QuotientNearZeroDivisor(at[9]));
+        ASSERT_NEAR(at[2], stupl, 1e-6);
+        ASSERT_NEAR(at[3], std::abs(2.0 * stupl - 1.0), 1e-6);
+        // Ober: the clamped quotient, then smoothstep(0.4, 0.9, 1 - f.y).
+        const double ober = Smoothstep(0.4, 0.9, 1.0 - std::clamp(QuotientNearZeroDivisor(at[8]), 0.0, 1.0));
+        ASSERT_NEAR(at[4], ober, 1e-6);
+        ASSERT_NEAR(at[5], std::abs(2.0 * ober - 1.0), 1e-6);
       }
     }
   }

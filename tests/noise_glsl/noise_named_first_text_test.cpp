@@ -206,15 +206,16 @@ TEST(NamedNoiseFirstTextTest, SemaAndNutousChooseOneLineByBothFlags)
   }
 }
 
-// The divisions by zero that the definitions guard, as they stand in the text.
+// The divisions by zero that the definitions guard, as they stand in the text: Stupl and Ober
+// take 1, 0 or 0.5 where f.x is 0, as f.y lies above, below or at 0.5.
 constexpr ChosenLine kGuards[] = {
   {&EmitPoxoNoise, 0, "\tif (f.y != 0.0)\n\t\tf.x /= f.y;\n"},
   {&EmitStuplNoise, 0,
-   "\tif (f.x > 0.0)\n\t\tf.x = smoothstep(0.0, 1.0, (f.y - 0.5 + f.x) / (f.x + f.x));\n\telse\n\t\tf.x = (f.y > 0.5) "
-   "? 1.0 : 0.0;\n"},
+   "\tif (f.x > 0.0)\n\t\tf.x = smoothstep(0.0, 1.0, (f.y - 0.5 + f.x) / (f.x + f.x));\n\telse\n"
+   "\t\tf.x = (f.y > 0.5) ? 1.0 : ((f.y < 0.5) ? 0.0 : 0.5);\n"},
   {&EmitOberNoise, 0,
-   "\tif (f.x > 0.0)\n\t\tf.y = clamp((f.y - 0.5 + f.x) / (f.x + f.x), 0.0, 1.0);\n\telse\n\t\tf.y = (f.y > 0.5) ? "
-   "1.0 : 0.0;\n"},
+   "\tif (f.x > 0.0)\n\t\tf.y = clamp((f.y - 0.5 + f.x) / (f.x + f.x), 0.0, 1.0);\n\telse\n"
+   "\t\tf.y = (f.y > 0.5) ? 1.0 : ((f.y < 0.5) ? 0.0 : 0.5);\n"},
 };
 
 TEST(NamedNoiseFirstTextTest, TheGuardedDivisionsStandInEveryVariant)

@@ -71,22 +71,6 @@ std::string Definition(const NamedNoiseCase& c, std::uint32_t flags, bool compat
   return text.substr(text.find('\n') + 1);
 }
 
-// The definition of the variant, renamed to <name>Probe and without the line after its guarded
-// division, so that it returns the guarded quantity.
-std::string GuardProbe(const NamedNoiseCase& c, std::uint32_t flags, bool compatibilityMode)
-{
-  std::string text = Definition(c, flags, compatibilityMode);
-  const std::string name = VariantName(c, flags);
-  const std::size_t header = text.find(name + "(");
-  const std::size_t line = text.find(c.lineAfterGuard);
-  EXPECT_NE(header, std::string::npos);
-  EXPECT_NE(line, std::string::npos) << c.name << " lacks " << ::testing::PrintToString(c.lineAfterGuard);
-  if (header == std::string::npos || line == std::string::npos)
-    return {};
-  text.erase(line, c.lineAfterGuard.size());
-  return text.insert(header + name.size(), "Probe");
-}
-
 std::string GlslBool(bool value)
 {
   return value ? "true" : "false";
@@ -113,6 +97,20 @@ struct Slot
 };
 
 } // namespace
+
+std::string GuardProbe(const NamedNoiseCase& c, std::uint32_t flags, bool compatibilityMode)
+{
+  std::string text = Definition(c, flags, compatibilityMode);
+  const std::string name = VariantName(c, flags);
+  const std::size_t header = text.find(name + "(");
+  const std::size_t line = text.find(c.lineAfterGuard);
+  EXPECT_NE(header, std::string::npos);
+  EXPECT_NE(line, std::string::npos) << c.name << " lacks " << ::testing::PrintToString(c.lineAfterGuard);
+  if (header == std::string::npos || line == std::string::npos)
+    return {};
+  text.erase(line, c.lineAfterGuard.size());
+  return text.insert(header + name.size(), "Probe");
+}
 
 void CheckNamedNoiseValues(std::span<const NamedNoiseCase> cases, const std::string& references,
                            std::span<const std::pair<std::string_view, std::uint32_t>> referenceRequests)

@@ -64,6 +64,10 @@ float Fold(float v, bool a)
 }
 )";
 
+// The definition of the variant `flags` of `c`, renamed to <name>Probe and without
+// c.lineAfterGuard, so that it returns the guarded quantity.
+std::string GuardProbe(const NamedNoiseCase& c, std::uint32_t flags, bool compatibilityMode);
+
 // Runs the value checks of every case (finite, range, reference, fold). `references` is GLSL,
 // placed after kReferenceHelpers, that may call the functions of the closures of `referenceRequests` (identifier,
 // flags).

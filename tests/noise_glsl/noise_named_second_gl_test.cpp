@@ -41,8 +41,9 @@ float RefLuka(NoiseData data, FbmData fbm, vec4 p, float o, bool a, bool r, bool
 	float x = T(data, p, o, r);
 	float s = N(data, p, r) * 0.5;
 	float y = (T(data, p + vec4(s, -s, s, 0.0), o, r) + 2.0) / 4.0;
-	// the limit of the quotient as x falls to 0, as the clamp below sees it
-	y = x > 0.0 ? (y - 0.5 + x) / (x + x) : (y > 0.5 ? 1.0 : 0.0);
+	// where x is 0, the quotient at a divisor near 0 stands for its limit as the clamp below sees it
+	float d = x > 0.0 ? x : 1e-30;
+	y = (y - 0.5 + d) / (d + d);
 	return Fold(clamp((y - 0.5) / 0.3, 0.0, 1.0), a);
 }
 
@@ -206,7 +207,8 @@ TEST(NamedNoiseSecondGlTest, EveryRVariantRepeatsInWAndMatchesThePlainOneInItsFi
 }
 
 // Where the first turbulence is 0 (no octaves, or lattice points at up to one octave) LukaNoise
-// takes the limit of its blend and CranalNoise has nothing to average.
+// takes the limit of its blend and CranalNoise has nothing to average. There Luka's f.y is
+// exactly 0.5, so its guarded quotient is the quotient's limit 0.5, which the clamp takes to 0.
 TEST(NamedNoiseSecondGlTest, LukaAndCranalHaveTheirLimitsWhereTheirDivisorsAreZero)
 {
   YARBO_SKIP_WITHOUT_GL();
@@ -214,7 +216,15 @@ TEST(NamedNoiseSecondGlTest, LukaAndCranalHaveTheirLimitsWhereTheirDivisorsAreZe
   const std::string body = "\tvalues[0] = LukaNoise(data, p, 0.0);\n"
                            "\tvalues[1] = LukaNoiseA(data, p, 0.0);\n"
                            "\tvalues[2] = CranalNoise(data, p, 0.0);\n"
-                           "\tvalues[3] = CranalNoiseAR(data, p, 0.0, 7);\n";
+                           "\tvalues[3] = CranalNoiseAR(data, p, 0.0, 7);\n"
+                           "\tvalues[4] = LukaNoiseProbe(data, p, 0.0);\n"
+                           // Luka's divisor and its f.y before the guarded division
+                           "\tvalues[5] = Turbulence4dA(data, p, 0.0);\n"
+                           "\tfloat s = SNoise4d(data, p) * 0.5;\n"
+                           "\tvalues[6] = (Turbulence4dA(data, p + vec4(s, -s, s, 0.0), 0.0) + 2.0) / 4.0;\n";
+  const NamedNoiseCase& luka = kCases[2];
+  ASSERT_EQ(luka.name, "LukaNoise");
+  constexpr int perPoint = 7;
   for (bool compat : {true, false})
   {
     for (std::uint32_t mode : {3u, 2u})
@@ -228,15 +238,19 @@ TEST(NamedNoiseSecondGlTest, LukaAndCranalHaveTheirLimitsWhereTheirDivisorsAreZe
                                               {"net.yarbo.render.rendernoiseclass.cranal", 0},
                                               {"net.yarbo.render.rendernoiseclass.cranal", 3}},
                                  .body = body,
-                                 .outputsPerPoint = 4},
+                                 .helpers = GuardProbe(luka, 0, compat),
+                                 .outputsPerPoint = perPoint},
                                 texture.value, points);
       ASSERT_TRUE(run.ok()) << run.error;
-      for (std::size_t i = 0; i < run.value.size(); i += 4)
+      for (std::size_t i = 0; i < run.value.size(); i += perPoint)
       {
         EXPECT_EQ(run.value[i], 0.0f);
         EXPECT_EQ(run.value[i + 1], 1.0f);
         EXPECT_EQ(run.value[i + 2], 0.0f);
         EXPECT_EQ(run.value[i + 3], 1.0f);
+        EXPECT_EQ(run.value[i + 5], 0.0f) << "the divisor is not 0 here";
+        EXPECT_EQ(run.value[i + 6], 0.5f);
+        EXPECT_EQ(run.value[i + 4], QuotientNearZeroDivisor(run.value[i + 6]));
       }
     }
   }

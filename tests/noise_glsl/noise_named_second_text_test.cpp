@@ -84,14 +84,27 @@ constexpr std::string_view kFold = "\tf.x = abs(2.0 * f.x - 1.0); \n";
 constexpr std::string_view kEnding = "\treturn f.x;\n}\n";
 // The guarded form of "}\nf.x /= f.y;\n": no octaves leave nothing to divide.
 constexpr std::string_view kCranalAverage = "}\nif (f.y != 0.0) f.x /= f.y;\n";
+// Luka's guarded division: where f.x is 0, 1, 0 or .5 as f.y lies above, below or at .5.
+constexpr std::string_view kLukaGuard = "\tif (f.x > 0.0)\n\t\tf.y = (f.y - .5 + f.x) / (f.x + f.x);\n\telse\n"
+                                        "\t\tf.y = (f.y > .5) ? 1.0 : ((f.y < .5) ? 0.0 : .5);\n";
 
 const std::vector<Quoted>& QuotedLines()
 {
   static const std::vector<Quoted> quoted = {
     {"NakiNoise", EmitNakiNoise, 0, -1, {"\tf.x = Turbulence4dA(data, p, octaves) * .5;\n", kEnding}, {kFold}},
     {"NakiNoiseAR", EmitNakiNoise, 3, -1, {"\tf.x = Turbulence4dAR(data, p, octaves, repeat) * .5;\n", kFold, kEnding}},
-    {"LukaNoise", EmitLukaNoise, 0, -1, {"\treturn f.y;\n}\n"}, {"\tf.y = abs(2.0 * f.y - 1.0); \n", kFold}},
-    {"LukaNoiseA", EmitLukaNoise, 1, -1, {"\tf.y = abs(2.0 * f.y - 1.0); \n", "\treturn f.y;\n}\n"}, {kFold}},
+    {"LukaNoise",
+     EmitLukaNoise,
+     0,
+     -1,
+     {kLukaGuard, "\treturn f.y;\n}\n"},
+     {"\tf.y = abs(2.0 * f.y - 1.0); \n", kFold}},
+    {"LukaNoiseA",
+     EmitLukaNoise,
+     1,
+     -1,
+     {kLukaGuard, "\tf.y = abs(2.0 * f.y - 1.0); \n", "\treturn f.y;\n}\n"},
+     {kFold}},
     {"HamaNoiseAR", EmitHamaNoise, 3, -1, {kFold, kEnding}},
     {"Fire", EmitFire, 0, -1, {"\treturn r.x;\n}\n\n"}, {"SNoise4dR", kFold}},
     {"FireR", EmitFire, 2, -1, {"\treturn r.x;\n}\n\n"}},

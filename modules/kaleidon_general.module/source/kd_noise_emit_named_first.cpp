@@ -57,7 +57,8 @@ namespace {
 
 // A displaced turbulence measured against the absolute turbulence f.x. Where f.x is 0 (no
 // octaves, or a lattice point of every octave) the quotient has no value: the limit of the
-// smoothstep as f.x falls to 0 stands for it. [0, 1].
+// smoothstep as f.x falls to 0 stands for it, 1, 0 or 0.5 as f.y lies above, below or at 0.5
+// (at 0.5 the quotient is 0.5 for every f.x). [0, 1].
 #define YARBO_STUPL_BODY(R, REPEAT)                                                            \
   "{ \n"                                                                                       \
   "\tvec4 f = vec4(0.0, 0.0, 0.0, 0.0);\n"                                                     \
@@ -68,7 +69,7 @@ namespace {
   "\tif (f.x > 0.0)\n"                                                                         \
   "\t\tf.x = smoothstep(0.0, 1.0, (f.y - 0.5 + f.x) / (f.x + f.x));\n"                         \
   "\telse\n"                                                                                   \
-  "\t\tf.x = (f.y > 0.5) ? 1.0 : 0.0;\n"
+  "\t\tf.x = (f.y > 0.5) ? 1.0 : ((f.y < 0.5) ? 0.0 : 0.5);\n"
 
 // Thin ridges where one of several shifted noises nears 1, plus a faint turbulence in the
 // line that ABSOLUTE changes. [0.0125, 1.0375].
@@ -124,7 +125,7 @@ namespace {
 
 // A ridged multifractal of the displaced position measured against the half absolute
 // turbulence f.x; where f.x is 0 the limit of the quotient's clamp as f.x falls to 0 stands
-// for it. [0, 1].
+// for it, 1, 0 or 0.5 as f.y lies above, below or at 0.5. [0, 1].
 #define YARBO_OBER_BODY(R, REPEAT)                                                             \
   "{ \n"                                                                                       \
   YARBO_BUILT_IN_FBM_DATA                                                                      \
@@ -137,7 +138,7 @@ namespace {
   "\tif (f.x > 0.0)\n"                                                                         \
   "\t\tf.y = clamp((f.y - 0.5 + f.x) / (f.x + f.x), 0.0, 1.0);\n"                              \
   "\telse\n"                                                                                   \
-  "\t\tf.y = (f.y > 0.5) ? 1.0 : 0.0;\n"                                                       \
+  "\t\tf.y = (f.y > 0.5) ? 1.0 : ((f.y < 0.5) ? 0.0 : 0.5);\n"                                 \
   "\tf.x = smoothstep(0.4, 0.9, 1.0 - f.y);\n"
 
 // The turbulence at the position displaced by half the turbulence, signed or, in the line

@@ -56,7 +56,7 @@ constexpr std::string_view kModNoise[] = {
 // An absolute turbulence f.x blended with the absolute turbulence of the position displaced by
 // noise; LukaNoiseA folds and returns f.y. Where f.x is 0 (no octaves, or a lattice point of
 // every octave) the quotient has no value: its limit as f.x falls to 0, seen through the clamp
-// that follows, stands for it. [0, 1].
+// that follows, stands for it, 1, 0 or 0.5 as f.y lies above, below or at 0.5. [0, 1].
 #define YARBO_LUKA_BODY(R, REPEAT)                                                             \
   "{ \n"                                                                                       \
   "\tvec4 f = vec4(0.0);\n"                                                                    \
@@ -68,7 +68,7 @@ constexpr std::string_view kModNoise[] = {
   "\tif (f.x > 0.0)\n"                                                                         \
   "\t\tf.y = (f.y - .5 + f.x) / (f.x + f.x);\n"                                                \
   "\telse\n"                                                                                   \
-  "\t\tf.y = (f.y > .5) ? 1.0 : 0.0;\n"                                                        \
+  "\t\tf.y = (f.y > .5) ? 1.0 : ((f.y < .5) ? 0.0 : .5);\n"                                    \
   "\tf.y = clamp((f.y - .5) / .3, 0.0, 1.0);\n"
 
 constexpr NamedNoise kLukaNoise = {YARBO_NAMED_NOISE_HEADERS("LukaNoise", YARBO_OCTAVE_PARAMETERS),

@@ -11,8 +11,9 @@
 // the published method-name text `FooInterface::kMethodNames` ("IsReady@<hash>\0Resize@<hash>\0\0"),
 // the implementation type of each slot `FooInterface::ResizeFunction` (first parameter: the
 // object plus the entry's adjustment) and call wrappers `FooInterface::Resize(object, w, h)`.
-// The hash is FNV-1a (64 bit) of the signature text "<result> (<parameters>)" as written in the
-// list, in lower-case hexadecimal without leading zeros; parameter names are part of the text.
+// The hash is FNV-1a (64 bit) of the types of the signature "<result> (<parameters>)" as
+// signature_types.h reads them, in lower-case hexadecimal without leading zeros: parameter
+// names and spacing are not part of it, so methods of one signature share the hash.
 //
 // A wrapper called on an object whose class is a binary's static prototype (no CLASSHEAD_HOST)
 // returns the neutral result silently; on a host class that lacks the interface it also
@@ -28,6 +29,7 @@
 
 #include "yarbo/class_interface.h"
 #include "yarbo/diagnostics.h"
+#include "yarbo/signature_types.h"
 #include "yarbo/system_interface.h"
 
 namespace yarbo {
@@ -41,10 +43,11 @@ struct MethodSignatureText
   UInt _publishedHash = 0;
 };
 
-constexpr UInt HashMethodSignature(std::string_view text)
+constexpr UInt HashMethodSignature(std::string_view signature)
 {
   UInt h = 0xcbf29ce484222325ull;
-  for (char c : text)
+  SignatureTypeReader types(signature);
+  for (char c = types.Next(); c != 0; c = types.Next())
   {
     h ^= static_cast<UChar>(c);
     h *= 0x100000001b3ull;

@@ -1,14 +1,14 @@
 // The method lists of the Kaleidon interfaces that this module declares but neither implements
 // nor calls, in slot order. Each method carries its signature text as the family writes it, or
 // the hash that the family published for it; the method-name text of a list is
-// `MethodNameText<list>`. Signatures whose hash the family published keep that hash wherever
-// they occur, so equal signatures share a hash in every interface:
+// `MethodNameText<list>`. The hash covers the signature's types alone, and signatures whose hash
+// the family published keep that hash wherever their types occur, so methods of one signature
+// share a hash in every interface, whatever their parameters are named:
 //
 //   const char* names = MethodNameText<kKaleidonContextInterfaceMethods>.data();
 #pragma once
 
-#include <string_view>
-
+#include "yarbo/signature_types.h"
 #include "yarbo/virtual_interface.h"
 
 namespace yarbo {
@@ -26,11 +26,12 @@ inline constexpr MethodSignatureText kPublishedSignatures[] = {
   {"GetWorkerIndex", "Int () const", 0x7d0e6f3d29c239e7},
 };
 
-// A method known by its signature text: the published hash of that signature, or the text's own.
+// A method known by its signature text: the published hash of a signature of the same types,
+// or the hash of its own.
 constexpr MethodSignatureText Method(const char* name, const char* signature)
 {
   for (const MethodSignatureText& published : kPublishedSignatures)
-    if (std::string_view(published._signature) == signature)
+    if (HaveSameTypes(published._signature, signature))
       return {name, signature, published._publishedHash};
   return {name, signature};
 }
