@@ -1,10 +1,13 @@
 #include "host/tools/spec_command.h"
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "host/errors/errors.h"
@@ -50,13 +53,44 @@ Bool ParseHex(std::string_view text, std::vector<UChar>& bytes)
   return true;
 }
 
-Bool ReadFile(const char* path, std::vector<UChar>& bytes)
+// Closes the file it holds when it goes.
+struct OpenFile
 {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  int _fd;
+  ~OpenFile()
+  {
+    if (_fd >= 0)
+      close(_fd);
+  }
+};
+
+// Reads the bytes of `path` into `bytes` with calls that return their errors: a regular file
+// into one buffer of its size, anything else (a pipe, a device) into one that doubles as the
+// bytes come. 0 when the bytes were read, else the `errno` of the call that failed.
+int ReadFile(const char* path, std::vector<UChar>& bytes)
+{
+  const OpenFile file{open(path, O_RDONLY | O_CLOEXEC)};
+  if (file._fd < 0)
+    return errno;
+  struct stat status = {};
+  const Bool regular = fstat(file._fd, &status) == 0 && S_ISREG(status.st_mode);
+  // One byte of room beyond a regular file's size, for the read that finds its end.
+  bytes.resize(regular ? static_cast<std::size_t>(status.st_size) + 1 : std::size_t{1} << 16);
+  std::size_t filled = 0;
+  for (;;)
+  {
+    if (filled == bytes.size())
+      bytes.resize(bytes.size() * 2);
+    const ssize_t n = read(file._fd, bytes.data() + filled, bytes.size() - filled);
+    if (n == 0)
+      break;
+    if (n > 0)
+      filled += static_cast<std::size_t>(n);
+    else if (errno != EINTR)
+      return errno;
+  }
+  bytes.resize(filled);
+  return 0;
 }
 
 // -1 when the command goes on, else its exit status (help printed, or an error reported).
@@ -85,8 +119,8 @@ int ReadOptions(int argc, char** argv, Options& options, std::FILE* out, std::FI
   {
     if (hex)
       return line.UsageError("give the bytes once, with --data or --data-file");
-    if (!ReadFile(file, options.data))
-      return ReportFailure(err, "spec", "cannot read " + Printable(file));
+    if (const int error = ReadFile(file, options.data); error != 0)
+      return ReportFailure(err, "spec", "cannot read " + Printable(file) + ": " + std::strerror(error));
   }
   return -1;
 }

@@ -1,7 +1,10 @@
 // `yarbo-host spec` as a user runs it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/harness/tool_process.h"
@@ -32,9 +35,79 @@ TEST(SpecCommandTest, ReadsTheBytesOfAFile)
   EXPECT_EQ(run._status, 0) << run._err;
   EXPECT_NE(run._out.find("hash: 0xe3069283\n"), std::string::npos) << run._out;
   std::remove(path.c_str());
-  const ToolProcessRun missing = RunToolProcess(YARBO_TEST_TOOL, {"spec", "--data-file", path});
-  EXPECT_EQ(missing._status, 1);
-  EXPECT_NE(missing._err.find("cannot read"), std::string::npos) << missing._err;
+}
+
+// A pipe has no size to read ahead: its bytes, more than one read brings, give the same output
+// as the file they came from.
+TEST(SpecCommandTest, ReadsTheBytesOfAPipeAsOfAFile)
+{
+  const std::string path = ::testing::TempDir() + "spec_command_pipe";
+  std::string bytes;
+  for (int i = 0; i < 300000; ++i)
+    bytes += static_cast<char>(i * 37 + 11);
+  std::ofstream(path, std::ios::binary) << bytes;
+  const ToolProcessRun file = RunToolProcess(YARBO_TEST_TOOL, {"spec", "--data-file", path});
+  const ToolProcessRun pipe =
+    RunToolProcess("/bin/sh", {"-c", "cat \"$1\" | exec \"$0\" spec --data-file /dev/stdin", YARBO_TEST_TOOL, path});
+  std::remove(path.c_str());
+  EXPECT_EQ(pipe._status, 0) << pipe._err;
+  EXPECT_EQ(pipe._out.size(), std::string("text: NONE, data: \nhash: 0x01234567\ncopy equal: yes\n").size() + 600000);
+  EXPECT_TRUE(pipe._out == file._out) << "the pipe's output differs from the file's";
+}
+
+// Each read that fails names the file and the system's reason, exit status 1.
+TEST(SpecCommandTest, AFileThatCannotBeReadIsNamedWithTheReason)
+{
+  const std::string missing = ::testing::TempDir() + "spec_command_missing";
+  std::remove(missing.c_str());
+  const struct
+  {
+    std::string _path;
+    int _error;
+  } rows[] = {
+    {missing, ENOENT},
+    {::testing::TempDir(), EISDIR},
+    {"/proc/self/mem", EIO}, // opens, but no read at its start succeeds
+  };
+  for (const auto& row : rows)
+  {
+    SCOPED_TRACE(row._path);
+    const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, {"spec", "--data-file", row._path});
+    EXPECT_EQ(run._status, 1);
+    EXPECT_EQ(run._err, "yarbo-host spec: cannot read " + row._path + ": " + std::strerror(row._error) + "\n");
+    EXPECT_TRUE(run._out.empty()) << run._out;
+  }
+}
+
+// The bytes of a sparse file of `bytes` bytes (none of them on disk), removed with the holder.
+class SparseFile
+{
+public:
+  SparseFile(const char* name, std::size_t bytes) : _path(::testing::TempDir() + name)
+  {
+    std::ofstream(_path, std::ios::binary).close();
+    std::filesystem::resize_file(_path, bytes);
+  }
+  ~SparseFile() { std::remove(_path.c_str()); }
+  const std::string& GetPath() const { return _path; }
+
+private:
+  std::string _path;
+};
+
+// An allocation the standard library cannot make (here, under a limit of address space below the
+// bytes of the file) ends the tool with one error line and exit status 1, never with an abort.
+TEST(SpecCommandTest, RunningOutOfMemoryEndsWithOneErrorLine)
+{
+#ifdef YARBO_SANITIZED
+  GTEST_SKIP() << "the sanitizers' allocators need more address space than the limit leaves";
+#endif
+  const SparseFile file("spec_command_out_of_memory", std::size_t{200} << 20);
+  const ToolProcessRun run = RunToolProcess(
+    "/bin/sh", {"-c", "ulimit -v 131072; exec \"$0\" spec --data-file \"$1\"", YARBO_TEST_TOOL, file.GetPath()});
+  EXPECT_EQ(run._status, 1);
+  EXPECT_EQ(run._err, "yarbo-host: out of memory\n");
+  EXPECT_TRUE(run._out.empty()) << run._out;
 }
 
 TEST(SpecCommandTest, MalformedArgumentsAreUsageErrors)
