@@ -1,5 +1,6 @@
 #include "host/tools/spec_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -28,7 +29,7 @@ constexpr const char* kUsage =
   "(CRC-32C of the bytes) and whether the copy is equal: what a cache key made of it holds.\n"
   "  --flags N         KALEIDON_SPECIFICATION_INIT_FLAGS (decimal or 0x hexadecimal; default 0)\n"
   "  --data HEX        the bytes, two hexadecimal digits each (default: none)\n"
-  "  --data-file FILE  the bytes of FILE\n";
+  "  --data-file FILE  the bytes of FILE, at most 256 MiB (a file, a pipe or a device)\n";
 
 constexpr Id kSpecificationTypeId = MakeId("net.yarbo.kaleidon.kaleidonspecification");
 
@@ -64,9 +65,18 @@ struct OpenFile
   }
 };
 
+// The most bytes `--data-file` reads: far more than a real specification holds, and few enough
+// that the tool's copies of them fit in memory.
+constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+constexpr const char* kMaxFileText = "256 MiB";
+
+// What `ReadFile` returns for a file of more than `kMaxFileBytes` bytes.
+constexpr int kFileTooLong = -1;
+
 // Reads the bytes of `path` into `bytes` with calls that return their errors: a regular file
 // into one buffer of its size, anything else (a pipe, a device) into one that doubles as the
-// bytes come. 0 when the bytes were read, else the `errno` of the call that failed.
+// bytes come, up to one byte over the cap. 0 when the bytes were read, `kFileTooLong`, or the
+// `errno` of the call that failed.
 int ReadFile(const char* path, std::vector<UChar>& bytes)
 {
   const OpenFile file{open(path, O_RDONLY | O_CLOEXEC)};
@@ -74,13 +84,17 @@ int ReadFile(const char* path, std::vector<UChar>& bytes)
     return errno;
   struct stat status = {};
   const Bool regular = fstat(file._fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (regular && static_cast<std::size_t>(status.st_size) > kMaxFileBytes)
+    return kFileTooLong;
   // One byte of room beyond a regular file's size, for the read that finds its end.
   bytes.resize(regular ? static_cast<std::size_t>(status.st_size) + 1 : std::size_t{1} << 16);
   std::size_t filled = 0;
   for (;;)
   {
+    if (filled > kMaxFileBytes)
+      return kFileTooLong;
     if (filled == bytes.size())
-      bytes.resize(bytes.size() * 2);
+      bytes.resize(std::min(bytes.size() * 2, kMaxFileBytes + 1));
     const ssize_t n = read(file._fd, bytes.data() + filled, bytes.size() - filled);
     if (n == 0)
       break;
@@ -119,7 +133,13 @@ int ReadOptions(int argc, char** argv, Options& options, std::FILE* out, std::FI
   {
     if (hex)
       return line.UsageError("give the bytes once, with --data or --data-file");
-    if (const int error = ReadFile(file, options.data); error != 0)
+    const int error = ReadFile(file, options.data);
+    if (error == kFileTooLong)
+    {
+      ReportFailure(err, "spec", Printable(file) + " holds more than " + kMaxFileText + ", the most this tool reads");
+      return kUsageStatus;
+    }
+    if (error != 0)
       return ReportFailure(err, "spec", "cannot read " + Printable(file) + ": " + std::strerror(error));
   }
   return -1;

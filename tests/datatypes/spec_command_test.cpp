@@ -110,6 +110,25 @@ TEST(SpecCommandTest, RunningOutOfMemoryEndsWithOneErrorLine)
   EXPECT_TRUE(run._out.empty()) << run._out;
 }
 
+// More bytes than the tool reads, from a file that says its size or from a device without end,
+// are refused with exit status 2 and a message that names the cap.
+TEST(SpecCommandTest, MoreBytesThanTheCapAreRefused)
+{
+  const SparseFile over("spec_command_over_cap", (std::size_t{256} << 20) + 1);
+  for (const std::string& path : {over.GetPath(), std::string("/dev/zero")})
+  {
+    SCOPED_TRACE(path);
+    const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, {"spec", "--data-file", path});
+    EXPECT_EQ(run._status, 2);
+    EXPECT_EQ(run._err, "yarbo-host spec: " + path + " holds more than 256 MiB, the most this tool reads\n");
+    EXPECT_TRUE(run._out.empty()) << run._out.substr(0, 100);
+  }
+  const ToolProcessRun help = RunToolProcess(YARBO_TEST_TOOL, {"spec", "--help"});
+  EXPECT_NE(help._out.find("  --data-file FILE  the bytes of FILE, at most 256 MiB (a file, a pipe or a device)\n"),
+            std::string::npos)
+    << help._out;
+}
+
 TEST(SpecCommandTest, MalformedArgumentsAreUsageErrors)
 {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
