@@ -167,6 +167,44 @@ private:
   KaleidonSpecification _value;
 };
 
+// Bytes of the value whose text is made at a time: the tool holds the text of these only (four
+// bytes a character), never the text of all.
+constexpr Int kTextSliceBytes = Int{1} << 16;
+
+// Writes the text of `value` as its type makes it, a slice of the bytes at a time. The text is
+// the flags' text and ", data: " (the head), then two digits per byte, so each slice's text after
+// its head goes on where the text of the slice before ended. False when a text cannot be had.
+Bool WriteText(DataType type, const KaleidonSpecification& value, std::FILE* out)
+{
+  SpecificationValue slice(type);
+  slice.Get()->_flags = value._flags;
+  std::size_t headBytes = 0;
+  Bool written = true;
+  Int at = 0;
+  do
+  {
+    const Int count = std::min(kTextSliceBytes, value._data._count - at);
+    slice.Get()->_data._data = value._data._data + at;
+    slice.Get()->_data._count = count;
+    String text;
+    type->_operations._toString(&text, type, slice.Get(), nullptr);
+    const Result<CString> utf8 = GetCString(text, StringEncoding::Utf8);
+    written = !text.IsNull() && utf8.IsOk();
+    if (written)
+    {
+      std::string_view bytes = utf8.GetValue().GetView();
+      if (at == 0)
+        headBytes = bytes.size() - 2 * static_cast<std::size_t>(count);
+      else
+        bytes.remove_prefix(headBytes);
+      std::fwrite(bytes.data(), 1, bytes.size(), out);
+    }
+    at += count;
+  } while (written && at < value._data._count);
+  slice.Get()->_data.MakeEmpty();
+  return written;
+}
+
 int Show(DataType type, const Options& options, std::FILE* out, std::FILE* err)
 {
   // The bytes enter the value as a copy from a value that only borrows them.
@@ -181,12 +219,12 @@ int Show(DataType type, const Options& options, std::FILE* out, std::FILE* err)
   if (const Result<void> copied = copy.CopyFrom(*value.Get()); !copied.IsOk())
     return ReportError(err, "spec", copied.GetError());
 
-  String text;
-  type->_operations._toString(&text, type, value.Get(), nullptr);
+  std::fputs("text: ", out);
+  if (!WriteText(type, *value.Get(), out))
+    return ReportFailure(err, "spec", "out of memory for the text");
   const UInt hash = type->_operations._getHashCode(type, value.Get());
   const Bool equal = type->_operations._isEqual(type, copy.Get(), value.Get(), 0);
-  std::fprintf(out, "text: %s\nhash: 0x%08llx\ncopy equal: %s\n", ToUtf8(text).c_str(),
-               static_cast<unsigned long long>(hash), equal ? "yes" : "no");
+  std::fprintf(out, "\nhash: 0x%08llx\ncopy equal: %s\n", static_cast<unsigned long long>(hash), equal ? "yes" : "no");
   return 0;
 }
 

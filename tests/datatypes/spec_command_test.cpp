@@ -37,21 +37,26 @@ TEST(SpecCommandTest, ReadsTheBytesOfAFile)
   std::remove(path.c_str());
 }
 
-// A pipe has no size to read ahead: its bytes, more than one read brings, give the same output
-// as the file they came from.
+// A pipe has no size to read ahead: its bytes, more than one read brings and more than the
+// tool makes the text of at a time, give the same output as the file they came from.
 TEST(SpecCommandTest, ReadsTheBytesOfAPipeAsOfAFile)
 {
   const std::string path = ::testing::TempDir() + "spec_command_pipe";
-  std::string bytes;
+  std::string bytes, text = "text: NONE, data: ";
   for (int i = 0; i < 300000; ++i)
+  {
     bytes += static_cast<char>(i * 37 + 11);
+    char digits[3];
+    std::snprintf(digits, sizeof(digits), "%02x", static_cast<unsigned char>(bytes.back()));
+    text += digits;
+  }
   std::ofstream(path, std::ios::binary) << bytes;
   const ToolProcessRun file = RunToolProcess(YARBO_TEST_TOOL, {"spec", "--data-file", path});
   const ToolProcessRun pipe =
     RunToolProcess("/bin/sh", {"-c", "cat \"$1\" | exec \"$0\" spec --data-file /dev/stdin", YARBO_TEST_TOOL, path});
   std::remove(path.c_str());
   EXPECT_EQ(pipe._status, 0) << pipe._err;
-  EXPECT_EQ(pipe._out.size(), std::string("text: NONE, data: \nhash: 0x01234567\ncopy equal: yes\n").size() + 600000);
+  EXPECT_TRUE(pipe._out.starts_with(text + "\nhash: 0x")) << pipe._out.substr(0, 100);
   EXPECT_TRUE(pipe._out == file._out) << "the pipe's output differs from the file's";
 }
 
@@ -108,6 +113,24 @@ TEST(SpecCommandTest, RunningOutOfMemoryEndsWithOneErrorLine)
   EXPECT_EQ(run._status, 1);
   EXPECT_EQ(run._err, "yarbo-host: out of memory\n");
   EXPECT_TRUE(run._out.empty()) << run._out;
+}
+
+// The tool holds the bytes, their two copies and the text of a slice of them at a time: it runs
+// in an address space of six bytes per byte of data (its code and libraries included).
+TEST(SpecCommandTest, RunsInSixBytesOfMemoryPerByteOfData)
+{
+#ifdef YARBO_SANITIZED
+  GTEST_SKIP() << "the sanitizers' allocators need more address space than the limit leaves";
+#endif
+  const std::size_t bytes = std::size_t{32} << 20;
+  const std::string path = ::testing::TempDir() + "spec_command_memory";
+  std::ofstream(path, std::ios::binary) << std::string(bytes, '\x5a');
+  const std::string limit = "ulimit -v " + std::to_string(6 * bytes / 1024) + "; ";
+  const ToolProcessRun run =
+    RunToolProcess("/bin/sh", {"-c", limit + "exec \"$0\" spec --data-file \"$1\"", YARBO_TEST_TOOL, path});
+  std::remove(path.c_str());
+  EXPECT_EQ(run._status, 0) << run._err;
+  EXPECT_EQ(run._out.size(), std::string("text: NONE, data: \nhash: 0x01234567\ncopy equal: yes\n").size() + 2 * bytes);
 }
 
 // More bytes than the tool reads, from a file that says its size or from a device without end,
