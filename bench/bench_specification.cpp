@@ -6,11 +6,14 @@
 // - BM_SlicingByEight/N: the table path against one `crc32q` stream (goal: at least 0.2).
 // - BM_SpecificationCopy/N, BM_SpecificationEqual/N: `CopyFrom` and `IsEqual` of values holding
 //   N bytes against `memcpy` and `memcmp` of those bytes.
+// - BM_SpecificationText/N: `ToString` of a value holding N bytes against a plain hand-written
+//   hexadecimal encoding of the bytes into a new `std::string` (goal at 1 MiB: at least 0.3).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <nmmintrin.h>
+#include <string>
 #include <vector>
 
 #include "host/loader/loader.h"
@@ -171,6 +174,40 @@ void BM_SpecificationEqual(benchmark::State& state)
     [&] { benchmark::DoNotOptimize(std::memcmp(bytes.data(), other.data(), bytes.size())); });
 }
 BENCHMARK(BM_SpecificationEqual)->Arg(24)->Arg(4096)->UseManualTime();
+
+// Two lower-case hexadecimal digits per byte, a nibble at a time.
+std::string PlainHex(const std::vector<UChar>& bytes)
+{
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(bytes.size() * 2, 0);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+  {
+    text[2 * i] = kDigits[bytes[i] >> 4];
+    text[2 * i + 1] = kDigits[bytes[i] & 15];
+  }
+  return text;
+}
+
+void BM_SpecificationText(benchmark::State& state)
+{
+  const DataType type = SpecificationType();
+  if (!type)
+    return state.SkipWithError("needs the module");
+  const std::vector<UChar> bytes = Bytes(state.range(0));
+  Specification value(type, bytes);
+  Compare(
+    state,
+    [&] {
+      String text;
+      type->_operations._toString(&text, type, value.Get(), nullptr);
+      benchmark::DoNotOptimize(text.GetChars());
+    },
+    [&] {
+      const std::string text = PlainHex(bytes);
+      benchmark::DoNotOptimize(text.data());
+    });
+}
+BENCHMARK(BM_SpecificationText)->Arg(24)->Arg(1 << 20)->UseManualTime();
 
 } // namespace
 } // namespace yarbo

@@ -16,7 +16,7 @@ Result<CString> GetCString(const String& text, StringEncoding encoding)
   {
     length = 0;
     for (char32_t c : chars)
-      length += Utf8Size(c);
+      length += c < 0x80 ? 1 : Utf8Size(c);
   }
   CStringData* data = NewTextBlock<char>(length, kTextLocation);
   if (!data)
@@ -24,7 +24,9 @@ Result<CString> GetCString(const String& text, StringEncoding encoding)
   char* out = data->_chars;
   for (char32_t c : chars)
   {
-    if (encoding == StringEncoding::Utf8)
+    if (c < 0x80) // ASCII, most of any text, is the same byte in both encodings
+      *out++ = static_cast<char>(c);
+    else if (encoding == StringEncoding::Utf8)
       out = EncodeUtf8(c, out);
     else
       *out++ = c <= 0xFF ? static_cast<char>(c) : '?';

@@ -1,5 +1,7 @@
 #include "host/text/utf8.h"
 
+#include <cstring>
+
 namespace yarbo::host {
 namespace {
 
@@ -41,16 +43,41 @@ char32_t DecodeOne(const char* bytes, Int i, Int length, Int& size)
   return cp;
 }
 
+// How many bytes from `i` on are ASCII, counted in whole words of eight bytes.
+Int AsciiRun(const char* bytes, Int i, Int length)
+{
+  Int run = 0;
+  for (UInt word = 0; i + run + 8 <= length; run += 8)
+  {
+    std::memcpy(&word, bytes + i + run, 8);
+    if (word & 0x8080808080808080u)
+      break;
+  }
+  return run;
+}
+
 } // namespace
 
 Int DecodeUtf8(const char* bytes, Int length, char32_t* out)
 {
   Int n = 0;
-  for (Int i = 0, size = 0; i < length; i += size, ++n)
+  for (Int i = 0; i < length;)
   {
+    // ASCII, most of any text, is one character per byte: no sequence to decode.
+    const Int run = AsciiRun(bytes, i, length);
+    if (out)
+      for (Int k = 0; k < run; ++k)
+        out[n + k] = static_cast<unsigned char>(bytes[i + k]);
+    i += run;
+    n += run;
+    if (i == length)
+      break;
+    Int size = 0;
     const char32_t cp = DecodeOne(bytes, i, length, size);
     if (out)
       out[n] = cp;
+    i += size;
+    ++n;
   }
   return n;
 }

@@ -1,10 +1,14 @@
 #include "host/tools/spec_command.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "host/errors/errors.h"
@@ -25,7 +29,7 @@ constexpr const char* kUsage =
   "(CRC-32C of the bytes) and whether the copy is equal: what a cache key made of it holds.\n"
   "  --flags N         KALEIDON_SPECIFICATION_INIT_FLAGS (decimal or 0x hexadecimal; default 0)\n"
   "  --data HEX        the bytes, two hexadecimal digits each (default: none)\n"
-  "  --data-file FILE  the bytes of FILE\n";
+  "  --data-file FILE  the bytes of FILE, at most 256 MiB (a file, a pipe or a device)\n";
 
 constexpr Id kSpecificationTypeId = MakeId("net.yarbo.kaleidon.kaleidonspecification");
 
@@ -50,13 +54,57 @@ Bool ParseHex(std::string_view text, std::vector<UChar>& bytes)
   return true;
 }
 
-Bool ReadFile(const char* path, std::vector<UChar>& bytes)
+// Closes the file it holds when it goes.
+struct OpenFile
 {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  int _fd;
+  ~OpenFile()
+  {
+    if (_fd >= 0)
+      close(_fd);
+  }
+};
+
+// The most bytes `--data-file` reads: far more than a real specification holds, and few enough
+// that the tool's copies of them fit in memory.
+constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+constexpr const char* kMaxFileText = "256 MiB";
+
+// What `ReadFile` returns for a file of more than `kMaxFileBytes` bytes.
+constexpr int kFileTooLong = -1;
+
+// Reads the bytes of `path` into `bytes` with calls that return their errors: a regular file
+// into one buffer of its size, anything else (a pipe, a device) into one that doubles as the
+// bytes come, up to one byte over the cap. 0 when the bytes were read, `kFileTooLong`, or the
+// `errno` of the call that failed.
+int ReadFile(const char* path, std::vector<UChar>& bytes)
+{
+  const OpenFile file{open(path, O_RDONLY | O_CLOEXEC)};
+  if (file._fd < 0)
+    return errno;
+  struct stat status = {};
+  const Bool regular = fstat(file._fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (regular && static_cast<std::size_t>(status.st_size) > kMaxFileBytes)
+    return kFileTooLong;
+  // One byte of room beyond a regular file's size, for the read that finds its end.
+  bytes.resize(regular ? static_cast<std::size_t>(status.st_size) + 1 : std::size_t{1} << 16);
+  std::size_t filled = 0;
+  for (;;)
+  {
+    if (filled > kMaxFileBytes)
+      return kFileTooLong;
+    if (filled == bytes.size())
+      bytes.resize(std::min(bytes.size() * 2, kMaxFileBytes + 1));
+    const ssize_t n = read(file._fd, bytes.data() + filled, bytes.size() - filled);
+    if (n == 0)
+      break;
+    if (n > 0)
+      filled += static_cast<std::size_t>(n);
+    else if (errno != EINTR)
+      return errno;
+  }
+  bytes.resize(filled);
+  return 0;
 }
 
 // -1 when the command goes on, else its exit status (help printed, or an error reported).
@@ -86,8 +134,14 @@ int ReadOptions(int argc, char** argv, Options& options, std::FILE* out, std::FI
   {
     if (hex)
       return line.UsageError("give the bytes once, with --data or --data-file");
-    if (!ReadFile(file, options.data))
-      return ReportFailure(err, "spec", "cannot read " + Printable(file));
+    const int error = ReadFile(file, options.data);
+    if (error == kFileTooLong)
+    {
+      ReportFailure(err, "spec", Printable(file) + " holds more than " + kMaxFileText + ", the most this tool reads");
+      return kUsageStatus;
+    }
+    if (error != 0)
+      return ReportFailure(err, "spec", "cannot read " + Printable(file) + ": " + std::strerror(error));
   }
   return -1;
 }
@@ -114,6 +168,44 @@ private:
   KaleidonSpecification _value;
 };
 
+// Bytes of the value whose text is made at a time: the tool holds the text of these only (four
+// bytes a character), never the text of all.
+constexpr Int kTextSliceBytes = Int{1} << 16;
+
+// Writes the text of `value` as its type makes it, a slice of the bytes at a time. The text is
+// the flags' text and ", data: " (the head), then two digits per byte, so each slice's text after
+// its head goes on where the text of the slice before ended. False when a text cannot be had.
+Bool WriteText(DataType type, const KaleidonSpecification& value, std::FILE* out)
+{
+  SpecificationValue slice(type);
+  slice.Get()->_flags = value._flags;
+  std::size_t headBytes = 0;
+  Bool written = true;
+  Int at = 0;
+  do
+  {
+    const Int count = std::min(kTextSliceBytes, value._data._count - at);
+    slice.Get()->_data._data = value._data._data + at;
+    slice.Get()->_data._count = count;
+    String text;
+    type->_operations._toString(&text, type, slice.Get(), nullptr);
+    const Result<CString> utf8 = GetCString(text, StringEncoding::Utf8);
+    written = !text.IsNull() && utf8.IsOk();
+    if (written)
+    {
+      std::string_view bytes = utf8.GetValue().GetView();
+      if (at == 0)
+        headBytes = bytes.size() - 2 * static_cast<std::size_t>(count);
+      else
+        bytes.remove_prefix(headBytes);
+      std::fwrite(bytes.data(), 1, bytes.size(), out);
+    }
+    at += count;
+  } while (written && at < value._data._count);
+  slice.Get()->_data.MakeEmpty();
+  return written;
+}
+
 int Show(DataType type, const Options& options, std::FILE* out, std::FILE* err)
 {
   // The bytes enter the value as a copy from a value that only borrows them.
@@ -128,12 +220,12 @@ int Show(DataType type, const Options& options, std::FILE* out, std::FILE* err)
   if (const Result<void> copied = copy.CopyFrom(*value.Get()); !copied.IsOk())
     return ReportError(err, "spec", copied.GetError());
 
-  String text;
-  type->_operations._toString(&text, type, value.Get(), nullptr);
+  std::fputs("text: ", out);
+  if (!WriteText(type, *value.Get(), out))
+    return ReportFailure(err, "spec", "out of memory for the text");
   const UInt hash = type->_operations._getHashCode(type, value.Get());
   const Bool equal = type->_operations._isEqual(type, copy.Get(), value.Get(), 0);
-  std::fprintf(out, "text: %s\nhash: 0x%08llx\ncopy equal: %s\n", ToUtf8(text).c_str(),
-               static_cast<unsigned long long>(hash), equal ? "yes" : "no");
+  std::fprintf(out, "\nhash: 0x%08llx\ncopy equal: %s\n", static_cast<unsigned long long>(hash), equal ? "yes" : "no");
   return 0;
 }
 

@@ -8,7 +8,8 @@
 namespace yarbo::host {
 
 // argv[0] is the command's name ("spec"). Returns 0 on success, 1 when the module or its type
-// cannot be had, the data file cannot be read or a copy fails, 2 for a malformed command line.
+// cannot be had, the data file cannot be read, a copy fails or the text cannot be made, 2 for a
+// malformed command line or a data file of more bytes than the command reads.
 int RunSpecCommand(int argc, char** argv);
 
 // The same with the module at `modulePath`, writing to `out` and `err`.

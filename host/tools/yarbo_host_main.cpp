@@ -3,6 +3,8 @@
 // first word is a usage error. Add a command with a row in `kCommands`.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string_view>
 
 #include "host/runtime.h"
@@ -67,12 +69,8 @@ void PrintUsage()
     std::printf("usage: yarbo-host %s %s\n", command._name, command._usage);
 }
 
-} // namespace
-} // namespace yarbo::host
-
-int main(int argc, char** argv)
+int RunTool(int argc, char** argv)
 {
-  using namespace yarbo::host;
   StartHostRuntime();
   // Diagnostic lines stay out of what the commands print; `nvtx` shows them again.
   SetOutputMask(yarbo::OUTPUT_WARNING | yarbo::OUTPUT_CRITICAL);
@@ -94,4 +92,27 @@ int main(int argc, char** argv)
     return kUsageStatus;
   }
   return RunShow(argc, argv);
+}
+
+} // namespace
+} // namespace yarbo::host
+
+// The commands report their own failures; what a library throws past them (a failed allocation
+// of a standard container) ends the tool with one error line, exit status 1, not an abort.
+int main(int argc, char** argv)
+{
+  try
+  {
+    return yarbo::host::RunTool(argc, argv);
+  } catch (const std::bad_alloc&)
+  {
+    std::fputs("yarbo-host: out of memory\n", stderr);
+  } catch (const std::exception& exception)
+  {
+    std::fprintf(stderr, "yarbo-host: %s\n", exception.what());
+  } catch (...)
+  {
+    std::fputs("yarbo-host: an unknown exception ended the command\n", stderr);
+  }
+  return yarbo::host::kFailureStatus;
 }

@@ -34,6 +34,10 @@ constexpr EncodingCase kEncodingCases[] = {
    "a?b",
    "a\xef\xbf\xbd"
    "b"}, // a malformed byte is U+FFFD
+  // Eight ASCII bytes at a time are one character each, up to a sequence in or after the eight.
+  {"abcdefgh\xc3\xa9ijklmnopqrstuvwx", "abcdefgh\xe9ijklmnopqrstuvwx", "abcdefgh\xc3\xa9ijklmnopqrstuvwx"},
+  {"abcdefg\xc3\xa9hijklmnopqrstuvw", "abcdefg\xe9hijklmnopqrstuvw", "abcdefg\xc3\xa9hijklmnopqrstuvw"},
+  {"abcdefghijklmnop\xff", "abcdefghijklmnop?", "abcdefghijklmnop\xef\xbf\xbd"},
 };
 
 TEST(GetCStringTest, EightBitAndUtf8Conversions)

@@ -3,6 +3,10 @@
 // hash on both CRC-32C paths.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "host/machine/machine_info.h"
 #include "host/memory/allocator.h"
 #include "host/text/text.h"
@@ -237,6 +241,19 @@ TEST(SpecificationTest, TheTextIsTheFlagsAndTheBytesInHexadecimal)
   EXPECT_EQ(text(), "SHADER_VERISON_NUMBER, data: 01ab7f");
   value->_flags = 2 | 64;
   EXPECT_EQ(text(), "DRAWPASS|VERTEX_OUTPUT_STAGE, data: 01ab7f");
+  // Every byte value, as printf writes it.
+  std::vector<UChar> bytes(256);
+  std::string digits = "NONE, data: ";
+  for (int b = 0; b < 256; ++b)
+  {
+    bytes[b] = static_cast<UChar>(255 - b);
+    char pair[3];
+    std::snprintf(pair, sizeof(pair), "%02x", 255 - b);
+    digits += pair;
+  }
+  SetBytes(*value, bytes);
+  value->_flags = 0;
+  EXPECT_EQ(text(), digits);
 }
 
 // The hash is the standard CRC-32C on either path the host's SSE4.2 answer selects, wherever

@@ -2,8 +2,11 @@
 // the text of the flags enumeration.
 #include "yarbo/kaleidon_specification.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "yarbo/data_serialize.h"
 #include "yarbo/kaleidon_framework.h"
@@ -64,15 +67,23 @@ Bool Resize(BufferedByteArray& array, Int n)
   return true;
 }
 
-// Appends `piece` to `text`; false when the text is lost (the caller then stops).
-Bool AppendPiece(String& text, const String& piece)
-{
-  if (piece.IsNull() || !StringInterface::Append(text, piece).IsOk())
+// "000102...feff": the two lower-case hexadecimal digits of each byte value, at twice the value.
+constexpr auto kHexDigitPairs = [] {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::array<char, 512> pairs = {};
+  for (int byte = 0; byte < 256; ++byte)
   {
-    text.Reset();
-    return false;
+    pairs[2 * byte] = kDigits[byte >> 4];
+    pairs[2 * byte + 1] = kDigits[byte & 15];
   }
-  return true;
+  return pairs;
+}();
+
+// Writes the two digits of each of the `count` bytes at `bytes` to `out`.
+void WriteHexDigits(const UChar* bytes, Int count, char* out)
+{
+  for (Int i = 0; i < count; ++i)
+    std::memcpy(out + 2 * i, &kHexDigitPairs[2 * bytes[i]], 2);
 }
 
 } // namespace
@@ -156,15 +167,27 @@ Result<void> KaleidonSpecification::DescribeIO(void* describer)
 
 String KaleidonSpecification::ToString(const void*) const
 {
-  String text;
+  // The whole text is written as UTF-8 into one block, then made a text in one step: time and
+  // memory linear in the bytes.
   const String flags = FormatKaleidonSpecificationInitFlags(&_flags);
-  if (flags.IsNull() || !AppendPiece(text, Format("@", {FormatArg(flags)})) ||
-      !AppendPiece(text, ConstString(", data: ")))
+  if (flags.IsNull())
     return String();
-  for (Int i = 0; i < _data._count; ++i)
-    if (!AppendPiece(text, Format("@{02x}", {FormatArg(static_cast<UInt32>(_data._data[i]))})))
-      return String();
-  return text;
+  const Result<CString> flagsText = StringInterface::GetCString(flags, StringEncoding::Utf8);
+  if (!flagsText.IsOk())
+    return String();
+  constexpr std::string_view kSeparator = ", data: ";
+  const std::string_view head = flagsText.GetValue().GetView();
+  const Int headLength = static_cast<Int>(head.size() + kSeparator.size());
+  const Int length = headLength + 2 * _data._count;
+  auto* utf8 = static_cast<char*>(SystemInterface::Alloc(length, YARBO_HERE));
+  if (!utf8)
+    return String();
+  std::memcpy(utf8, head.data(), head.size());
+  std::memcpy(utf8 + head.size(), kSeparator.data(), kSeparator.size());
+  WriteHexDigits(_data._data, _data._count, utf8 + headLength);
+  Result<String> text = StringInterface::Create(utf8, length, YARBO_HERE);
+  SystemInterface::Free(utf8);
+  return text.IsOk() ? std::move(text.GetValue()) : String();
 }
 
 String KaleidonSpecificationInitFlagsToString(UInt32 flags, const void*)

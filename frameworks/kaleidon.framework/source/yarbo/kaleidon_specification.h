@@ -82,8 +82,8 @@ struct KaleidonSpecification
   Result<void> CopyFrom(const KaleidonSpecification& source);
   // Reports the nine stored members to `describer` (a `Describer`); the first error ends it.
   static Result<void> DescribeIO(void* describer);
-  // The flags text, ", data: " and two hexadecimal digits per byte. Null (empty) only when the
-  // host is out of memory: the first failed piece ends the text.
+  // The flags text, ", data: " and two lower-case hexadecimal digits per byte, made in time and
+  // memory linear in the bytes. Null (empty) only when the host is out of memory.
   String ToString(const void* formatOptions) const;
 };
 
