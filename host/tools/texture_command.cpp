@@ -187,9 +187,10 @@ int Fill(const Options& options, const NoiseLayerSet& layers, const FbmTableSet&
   }
   if (rowPitch > kMaxBufferBytes / rows)
   {
-    return ReportFailure(stderr, "texture",
-                         std::to_string(rows) + " rows of " + std::to_string(rowPitch) +
-                           " bytes are more than this tool fills");
+    ReportFailure(stderr, "texture",
+                  std::to_string(rows) + " rows of " + std::to_string(rowPitch) +
+                    " bytes are more than 4 GiB, the most this tool fills");
+    return kUsageStatus;
   }
   // A pitch of 0 or less gets a buffer of one byte: the fill refuses such a pitch unwritten.
   const Int bytes = rowPitch > 0 ? rows * rowPitch : 1;

@@ -207,6 +207,9 @@ TEST_F(TextureCommandTest, ErrorsPrintTheMessageExitNonZeroAndWriteNoFile)
      2,
      "--width 9223372036854775807 gives rows of more than 9223372036854775807 bytes"},
     {{"--rows", "2", "--layer", "1:8"}, 2, "--rows 2 is too few: the fill writes 4 rows"},
+    // The buffer is capped at 4 GiB: one row of 2^32 + 16 bytes, and 2^20 + 1 rows of 4096.
+    {{"--row-pitch", "0x100000010"}, 2, "1 rows of 4294967312 bytes are more than 4 GiB, the most this tool fills"},
+    {{"--rows", "1048577"}, 2, "1048577 rows of 4096 bytes are more than 4 GiB, the most this tool fills"},
     {{"--row-pitch", "100"}, 1, "row pitch 100 cannot hold the 256 texels of 16 bytes that a row receives"},
     {{"--row-pitch", "-16"}, 1, "row pitch -16 cannot hold the 256 texels of 16 bytes that a row receives"},
     {{"--width", "0"}, 1, "noise texture width 0 is below 1"},
