@@ -10,8 +10,8 @@
 #include "host/loader/configuration.h"
 #include "host/loader/implementations.h"
 #include "host/loader/record_walk.h"
-#include "host/loader/shared_object_check.h"
 #include "host/objects/interfaces.h"
+#include "host/platform/shared_object_check.h"
 #include "host/platform/string_encodings.h"
 #include "host/registry/registries.h"
 #include "host/runtime.h"
@@ -354,8 +354,8 @@ Result<LoadedModule*> CheckAndActivate(ExportRecord& exported, std::string name,
 Result<LoadedModule*> LoadModule(const char* path, const LoadOptions& options)
 {
   StartHostRuntime();
-  if (Result<void> checked = CheckSharedObjectFile(path); !checked.IsOk())
-    return checked.GetError();
+  if (const std::string fault = FindSharedObjectFault(path); !fault.empty())
+    return MakeIllegalArgument("cannot load module @: @", {path, fault.c_str()});
   // The file checked, not one that `dlopen` would search for by a bare name.
   const std::string file = std::strchr(path, '/') ? std::string(path) : "./" + std::string(path);
   std::lock_guard lock(g_mutex);

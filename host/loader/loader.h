@@ -1,7 +1,7 @@
 // The module loader: loads a module's shared object, activates it and unloads it again.
 //
-// Load: the file is checked first (see shared_object_check.h), then opened by that path with
-// `dlopen` (a bare name is taken relative to the working directory, never searched for;
+// Load: the file is checked first (host/platform/shared_object_check.h), then opened by that
+// path with `dlopen` (a bare name is taken relative to the working directory, never searched for;
 // RTLD_NOW | RTLD_LOCAL, in sanitizer builds also RTLD_NODELETE, so that leak reports can
 // still name the module's code), which runs the module's static initialisers.
 // Activation, in this order: check word 0 of `g_yarbo` (23004) and the record chain; store the
