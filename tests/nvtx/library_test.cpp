@@ -129,6 +129,7 @@ TEST(Library, RefusesWhatItCannotLoadWithTheReason)
     Url url;
     Int options;
     std::string message;
+    Int version = -1;
   };
   const Row rows[] = {
     {MakeUrl("relative", "libnvToolsExt.so.1"), 0,
@@ -140,10 +141,19 @@ TEST(Library, RefusesWhatItCannotLoadWithTheReason)
     {Url(), 0, "cannot load library : the Url names no file of scheme file or relative"},
     {MakeUrl("relative", "libnvToolsExt.so.1"), 3,
      "cannot load library relative:libnvToolsExt.so.1: options 3 are not supported"},
+    {MakeUrl("relative", "libnvToolsExt.so"), 0,
+     std::string("cannot load library relative:libnvToolsExt.so: ") + YARBO_NVTX_EMPTY_FOLDER +
+       "/libnvToolsExt.so.0: cannot open shared object file: No such file or directory",
+     0},
+    // A path is taken as it is, never under the search folder.
+    {MakeUrl("file", "/nonexistent/libnvToolsExt.so.1"), 0,
+     "cannot load library file:/nonexistent/libnvToolsExt.so.1: /nonexistent/libnvToolsExt.so.1: cannot open shared "
+     "object file: No such file or directory"},
   };
   for (const Row& row : rows)
   {
-    const Result<Library> loaded = DllInterface::LoadDll(row.url, DLL_BIND_NOW, row.options, -1);
+    SCOPED_TRACE(row.message);
+    const Result<Library> loaded = DllInterface::LoadDll(row.url, DLL_BIND_NOW, row.options, row.version);
     EXPECT_TRUE(loaded.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
     EXPECT_EQ(Message(loaded.GetError()), row.message);
   }
