@@ -45,6 +45,17 @@ TEST(Loader, RefusesWhatIsNoModuleAndKeepsNothing)
     {YARBO_FIXTURE_BROKEN_CHAIN,
      "has malformed records: record net.yarbo.broken.framework in the chain is no module or framework record"},
     {YARBO_FIXTURE_NO_GLUE, "has no binary glue record"},
+    // A g_yarbo that passes the magic test but is no export record, or points where no record is.
+    {YARBO_FIXTURE_INT_EXPORT, "cannot load module " YARBO_FIXTURE_INT_EXPORT
+                               ": its g_yarbo is 4 bytes, smaller than an export record (64 bytes)"},
+    {YARBO_FIXTURE_FUNCTION_EXPORT,
+     "cannot load module " YARBO_FIXTURE_FUNCTION_EXPORT ": its g_yarbo is no data object"},
+    {YARBO_FIXTURE_FOREIGN_EXPORT,
+     "cannot load module " YARBO_FIXTURE_FOREIGN_EXPORT ": its g_yarbo lies outside its loaded segments"},
+    {YARBO_FIXTURE_WILD_CHAIN,
+     "cannot load module " YARBO_FIXTURE_WILD_CHAIN ": its record pointer 0x10 lies outside its loaded segments"},
+    {YARBO_FIXTURE_MISALIGNED_LIST, "cannot load module " YARBO_FIXTURE_MISALIGNED_LIST ": its record pointer 0x"},
+    {YARBO_FIXTURE_MISALIGNED_LIST, " is not aligned for its record"},
   };
   for (const RefusalRow& row : rows)
   {
