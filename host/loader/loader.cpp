@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 #include <mutex>
 #include <utility>
 
 #include "host/errors/errors.h"
 #include "host/loader/configuration.h"
 #include "host/loader/implementations.h"
+#include "host/loader/loaded_segments.h"
 #include "host/loader/record_walk.h"
-#include "host/loader/shared_object_check.h"
 #include "host/objects/interfaces.h"
+#include "host/platform/shared_object_check.h"
 #include "host/platform/string_encodings.h"
 #include "host/registry/registries.h"
 #include "host/runtime.h"
@@ -316,9 +318,30 @@ Result<void> Activate(LoadedModule& module, const LoadOptions& options)
   return Ok();
 }
 
-Result<LoadedModule*> CheckAndActivate(ExportRecord& exported, std::string name, void* handle,
-                                       const LoadOptions& options)
+// Ok when the dynamic symbol at `exported`, a module's g_yarbo, is a data object that can hold
+// an export record.
+Result<void> CheckExportSymbol(const void* exported, const char* path)
 {
+  Dl_info info;
+  void* entry = nullptr;
+  const Bool found = dladdr1(exported, &info, &entry, RTLD_DL_SYMENT) != 0 && entry && info.dli_saddr == exported;
+  const auto* symbol = static_cast<const ElfW(Sym)*>(entry);
+  // The symbol type lies in the same bits of both ELF classes.
+  if (!found || ELF64_ST_TYPE(symbol->st_info) != STT_OBJECT)
+    return MakeIllegalArgument("cannot load module @: its g_yarbo is no data object", {path});
+  if (symbol->st_size < sizeof(ExportRecord))
+    return MakeIllegalArgument("cannot load module @: its g_yarbo is @ bytes, smaller than an export record (@ bytes)",
+                               {path, UInt{symbol->st_size}, UInt{sizeof(ExportRecord)}});
+  return Ok();
+}
+
+// `segments`: those of the object that holds the module's records, the only place where the
+// record pointers that the loader follows may point.
+Result<LoadedModule*> CheckAndActivate(ExportRecord& exported, std::string name, void* handle,
+                                       const LoadedSegments& segments, const LoadOptions& options)
+{
+  if (!segments.Holds(&exported))
+    return MakeIllegalArgument("cannot load module @: its g_yarbo lies outside its loaded segments", {name.c_str()});
   if (exported._magic != kExportMagic)
     return MakeIllegalArgument("@ is no yarbo module: word 0 of g_yarbo is @, not 23004",
                                {name.c_str(), exported._magic});
@@ -327,6 +350,8 @@ Result<LoadedModule*> CheckAndActivate(ExportRecord& exported, std::string name,
                                {name.c_str()});
   if (FindModule(&exported))
     return MakeIllegalArgument("module @ is already loaded", {name.c_str()});
+  if (Result<void> placed = CheckRecordPlaces(exported, segments); !placed.IsOk())
+    return MakeIllegalArgument("cannot load module @: @", {name.c_str(), placed.GetError()});
   if (Result<void> chain = CheckRecordChain(exported); !chain.IsOk())
     return MakeIllegalArgument("module @ has malformed records: @", {name.c_str(), chain.GetError()});
   BinaryGlueRecord* glue = FindGlue(exported);
@@ -354,8 +379,8 @@ Result<LoadedModule*> CheckAndActivate(ExportRecord& exported, std::string name,
 Result<LoadedModule*> LoadModule(const char* path, const LoadOptions& options)
 {
   StartHostRuntime();
-  if (Result<void> checked = CheckSharedObjectFile(path); !checked.IsOk())
-    return checked.GetError();
+  if (const std::string fault = FindSharedObjectFault(path); !fault.empty())
+    return MakeIllegalArgument("cannot load module @: @", {path, fault.c_str()});
   // The file checked, not one that `dlopen` would search for by a bare name.
   const std::string file = std::strchr(path, '/') ? std::string(path) : "./" + std::string(path);
   std::lock_guard lock(g_mutex);
@@ -375,9 +400,14 @@ Result<LoadedModule*> LoadModule(const char* path, const LoadOptions& options)
     dlclose(handle);
     return MakeIllegalArgument("@ is no yarbo module: it exports no g_yarbo", {path});
   }
+  if (Result<void> symbol = CheckExportSymbol(exported, path); !symbol.IsOk())
+  {
+    dlclose(handle);
+    return symbol.GetError();
+  }
   if (!mapped)
     std::erase(g_retired, exported);
-  Result<LoadedModule*> module = CheckAndActivate(*exported, path, handle, options);
+  Result<LoadedModule*> module = CheckAndActivate(*exported, path, handle, LoadedSegments::OfLibrary(handle), options);
   // A second load of an active module holds one more reference to the mapping: drop it too.
   if (!module.IsOk())
     dlclose(handle);
@@ -388,7 +418,7 @@ Result<LoadedModule*> ActivateModule(ExportRecord& exported, const char* name, c
 {
   StartHostRuntime();
   std::lock_guard lock(g_mutex);
-  return CheckAndActivate(exported, name, nullptr, options);
+  return CheckAndActivate(exported, name, nullptr, LoadedSegments::OfObjectHolding(&exported), options);
 }
 
 void EndModule(LoadedModule& module)

@@ -1,7 +1,7 @@
 // The module loader: loads a module's shared object, activates it and unloads it again.
 //
-// Load: the file is checked first (see shared_object_check.h), then opened by that path with
-// `dlopen` (a bare name is taken relative to the working directory, never searched for;
+// Load: the file is checked first (host/platform/shared_object_check.h), then opened by that
+// path with `dlopen` (a bare name is taken relative to the working directory, never searched for;
 // RTLD_NOW | RTLD_LOCAL, in sanitizer builds also RTLD_NODELETE, so that leak reports can
 // still name the module's code), which runs the module's static initialisers.
 // Activation, in this order: check word 0 of `g_yarbo` (23004) and the record chain; store the
@@ -14,10 +14,12 @@
 // interface declarations and the configuration, run the module's at-exit functions (last
 // registered first), then `dlclose`.
 //
-// A module that fails the file check or cannot be loaded, lacks `g_yarbo`, has another word 0, a malformed chain, no
-// binary glue record, or a failing initialization step is refused with an illegal-argument
-// error (an out-of-memory error on the way is passed on as it is); whatever its activation had
-// done is undone and nothing stays loaded. A definition whose start fails is reported
+// A module that fails the file check or cannot be loaded, lacks `g_yarbo`, has a `g_yarbo` that
+// is no data object the size of an export record or that lies outside the module's loaded
+// segments, has another word 0, a record pointer that is misaligned or leads outside those
+// segments (record_walk.h), a malformed chain, no binary glue record, or a failing
+// initialization step is refused with an illegal-argument error (an out-of-memory error on the
+// way is passed on as it is); whatever its activation had done is undone and nothing stays loaded. A definition whose start fails is reported
 // ("could not start @: @", a warning) and stays unstarted; the rest of the module is activated.
 //
 // Registries that a module defines belong to the host from then on and outlive the module.

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "host/loader/loaded_segments.h"
 #include "yarbo/records.h"
 #include "yarbo/result.h"
 
@@ -28,6 +29,13 @@ std::vector<HeaderUseRecord*> HeaderUsesInOrder(const SourceFileRecord& file);
 
 // Every definition of the module, in link order of modules, files and definitions.
 std::vector<RecordHead*> AllDefinitions(const ExportRecord& exported);
+
+// Checks that every record pointer the loader follows from the export record (the lists below
+// and what their records point to as far as the loader reads it) is null or lies, aligned, with
+// the whole record it reads inside `segments`; each list is followed only through records that
+// do, and no further than any real list is long. Illegal-argument error naming the first
+// pointer that does not, e.g. "its record pointer 0x10 lies outside its loaded segments".
+Result<void> CheckRecordPlaces(const ExportRecord& exported, const LoadedSegments& segments);
 
 // Checks that the lists are what the record routines make: finite, of the right kinds, and
 // each record pointing back to its owner. Illegal-argument error with the fault otherwise.

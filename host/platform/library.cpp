@@ -4,9 +4,11 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <mutex>
+#include <unistd.h>
 
 #include "host/errors/errors.h"
 #include "host/memory/allocator.h"
+#include "host/platform/shared_object_check.h"
 #include "host/platform/url.h"
 #include "host/text/text.h"
 
@@ -49,6 +51,16 @@ std::string FileOf(const Url& url, Int version)
   return path;
 }
 
+// Why `file` must not reach `dlopen`; empty when it may. A file named by path is checked as the
+// module loader checks a module; a bare name is left to the system's search, which picks the
+// file, and a file that is not there to `dlopen`, whose reason says so in the system's words.
+std::string FaultOf(const std::string& file)
+{
+  if (file.find('/') == std::string::npos || access(file.c_str(), F_OK) != 0)
+    return std::string();
+  return FindSharedObjectFault(file.c_str());
+}
+
 } // namespace
 
 Result<Library> LoadDll(const Url& url, UInt32 flags, Int options, Int version)
@@ -60,6 +72,8 @@ Result<Library> LoadDll(const Url& url, UInt32 flags, Int options, Int version)
   if (file.empty())
     return MakeIllegalArgument("cannot load library @: the Url names no file of scheme file or relative",
                                {urlText.c_str()});
+  if (const std::string fault = FaultOf(file); !fault.empty())
+    return MakeIllegalArgument("cannot load library @: @: @", {urlText.c_str(), file.c_str(), fault.c_str()});
   void* handle = dlopen(file.c_str(), ((flags & DLL_BIND_NOW) ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL);
   if (!handle)
     return MakeIllegalArgument("cannot load library @: @", {urlText.c_str(), Reason(dlerror())});

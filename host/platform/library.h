@@ -2,7 +2,9 @@
 // in yarbo/dll_interface.h).
 //
 // A "relative" Url names a file that the system's library search finds (the loader's cache,
-// LD_LIBRARY_PATH, the default folders), unless the search is confined to one folder.
+// LD_LIBRARY_PATH, the default folders), unless the search is confined to one folder. A file
+// named by path (a "file" Url, or a name in the confined folder) is refused before `dlopen`
+// when it is no whole shared object of this machine (host/platform/shared_object_check.h).
 #pragma once
 
 #include <string>

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <elf.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "host/loader/configuration.h"
@@ -17,6 +15,7 @@
 #include "host/registry/registries.h"
 #include "host/runtime.h"
 #include "tests/module_frame/module_under_test.h"
+#include "tests/support/elf_bytes.h"
 
 namespace yarbo::testing {
 namespace {
@@ -46,6 +45,17 @@ TEST(Loader, RefusesWhatIsNoModuleAndKeepsNothing)
     {YARBO_FIXTURE_BROKEN_CHAIN,
      "has malformed records: record net.yarbo.broken.framework in the chain is no module or framework record"},
     {YARBO_FIXTURE_NO_GLUE, "has no binary glue record"},
+    // A g_yarbo that passes the magic test but is no export record, or points where no record is.
+    {YARBO_FIXTURE_INT_EXPORT, "cannot load module " YARBO_FIXTURE_INT_EXPORT
+                               ": its g_yarbo is 4 bytes, smaller than an export record (64 bytes)"},
+    {YARBO_FIXTURE_FUNCTION_EXPORT,
+     "cannot load module " YARBO_FIXTURE_FUNCTION_EXPORT ": its g_yarbo is no data object"},
+    {YARBO_FIXTURE_FOREIGN_EXPORT,
+     "cannot load module " YARBO_FIXTURE_FOREIGN_EXPORT ": its g_yarbo lies outside its loaded segments"},
+    {YARBO_FIXTURE_WILD_CHAIN,
+     "cannot load module " YARBO_FIXTURE_WILD_CHAIN ": its record pointer 0x10 lies outside its loaded segments"},
+    {YARBO_FIXTURE_MISALIGNED_LIST, "cannot load module " YARBO_FIXTURE_MISALIGNED_LIST ": its record pointer 0x"},
+    {YARBO_FIXTURE_MISALIGNED_LIST, " is not aligned for its record"},
   };
   for (const RefusalRow& row : rows)
   {
@@ -64,28 +74,6 @@ TEST(Loader, RefusesWhatIsNoModuleAndKeepsNothing)
   }
 }
 
-std::string ReadModuleFile()
-{
-  std::ifstream in(YARBO_TEST_MODULE, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The end of the last loadable segment's file range in the module's bytes.
-std::size_t EndOfLoadableSegments(const std::string& module)
-{
-  Elf64_Ehdr header;
-  std::memcpy(&header, module.data(), sizeof(header));
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < header.e_phnum; ++i)
-  {
-    Elf64_Phdr segment;
-    std::memcpy(&segment, module.data() + header.e_phoff + i * sizeof(segment), sizeof(segment));
-    if (segment.p_type == PT_LOAD && segment.p_offset + segment.p_filesz > end)
-      end = segment.p_offset + segment.p_filesz;
-  }
-  return end;
-}
-
 struct FileRefusalRow
 {
   const char* _name;
@@ -97,7 +85,7 @@ struct FileRefusalRow
 // checks the file first, and names it.
 TEST(Loader, RefusesAFileThatIsNoWholeSharedObjectOfThisMachineBeforeOpeningIt)
 {
-  const std::string module = ReadModuleFile();
+  const std::string module = ReadFileBytes(YARBO_TEST_MODULE);
   ASSERT_GT(module.size(), sizeof(Elf64_Ehdr));
   auto patched = [&](std::size_t at, const void* bytes, std::size_t size) {
     std::string copy = module;
@@ -110,6 +98,18 @@ TEST(Loader, RefusesAFileThatIsNoWholeSharedObjectOfThisMachineBeforeOpeningIt)
   const Elf64_Half shortEntries = 32;
   const std::size_t end = EndOfLoadableSegments(module);
   ASSERT_GT(end, 20000u);
+  const std::string size = std::to_string(module.size());
+  // The segment that ends last moved to the last program header, the file cut before its end.
+  const std::size_t lastHeader = ElfHeaderOf(module).e_phnum - 1;
+  std::string lastLoadableInLastHeader = module;
+  std::memcpy(lastLoadableInLastHeader.data() + ProgramHeaderOffset(module, lastHeader),
+              module.data() + ProgramHeaderOffset(module, LastLoadableSegment(module)), sizeof(Elf64_Phdr));
+  std::memcpy(lastLoadableInLastHeader.data() + ProgramHeaderOffset(module, LastLoadableSegment(module)),
+              module.data() + ProgramHeaderOffset(module, lastHeader), sizeof(Elf64_Phdr));
+  // Bounds whose sum wraps past 2^64 to a small number inside the file.
+  const Elf64_Off tableOffsetThatWraps = ~Elf64_Off{0} - 7;
+  const std::size_t wrappingSegment = LastLoadableSegment(module);
+  const Elf64_Xword sizeThatWraps = ~ProgramHeaderOf(module, wrappingSegment).p_offset + 17;
   const FileRefusalRow rows[] = {
     {"empty.so", "", "it is no ELF file"},
     {"text.so", "not a shared object\n", "it is no ELF file"},
@@ -126,12 +126,22 @@ TEST(Loader, RefusesAFileThatIsNoWholeSharedObjectOfThisMachineBeforeOpeningIt)
     {"cut_early.so", module.substr(0, 20000), "it ends at byte 20000, before the end of its loadable segment "},
     {"cut_late.so", module.substr(0, end - 1),
      "it ends at byte " + std::to_string(end - 1) + ", before the end of its loadable segment "},
+    {"last_header.so", lastLoadableInLastHeader.substr(0, end - 1),
+     "it ends at byte " + std::to_string(end - 1) + ", before the end of its loadable segment " +
+       std::to_string(lastHeader) + " at byte " + std::to_string(end)},
+    {"table_wraps.so", patched(offsetof(Elf64_Ehdr, e_phoff), &tableOffsetThatWraps, sizeof(Elf64_Off)),
+     "it ends at byte " + size + ", before the end of its program headers"},
+    {"segment_wraps.so",
+     patched(ProgramHeaderOffset(module, wrappingSegment) + offsetof(Elf64_Phdr, p_filesz), &sizeThatWraps,
+             sizeof(Elf64_Xword)),
+     "it ends at byte " + size + ", before the end of its loadable segment " + std::to_string(wrappingSegment) +
+       " (beyond any file)"},
   };
   for (const FileRefusalRow& row : rows)
   {
     const std::string path = ::testing::TempDir() + "loader_test_" + row._name;
     SCOPED_TRACE(path);
-    std::ofstream(path, std::ios::binary).write(row._bytes.data(), static_cast<std::streamsize>(row._bytes.size()));
+    WriteFileBytes(path, row._bytes);
     SystemInterface::SetCurrentError(Error());
     const Int live = host::GetLiveBlockCount();
     {

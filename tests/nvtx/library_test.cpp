@@ -129,6 +129,7 @@ TEST(Library, RefusesWhatItCannotLoadWithTheReason)
     Url url;
     Int options;
     std::string message;
+    Int version = -1;
   };
   const Row rows[] = {
     {MakeUrl("relative", "libnvToolsExt.so.1"), 0,
@@ -140,16 +141,65 @@ TEST(Library, RefusesWhatItCannotLoadWithTheReason)
     {Url(), 0, "cannot load library : the Url names no file of scheme file or relative"},
     {MakeUrl("relative", "libnvToolsExt.so.1"), 3,
      "cannot load library relative:libnvToolsExt.so.1: options 3 are not supported"},
+    {MakeUrl("relative", "libnvToolsExt.so"), 0,
+     std::string("cannot load library relative:libnvToolsExt.so: ") + YARBO_NVTX_EMPTY_FOLDER +
+       "/libnvToolsExt.so.0: cannot open shared object file: No such file or directory",
+     0},
+    // A path is taken as it is, never under the search folder.
+    {MakeUrl("file", "/nonexistent/libnvToolsExt.so.1"), 0,
+     "cannot load library file:/nonexistent/libnvToolsExt.so.1: /nonexistent/libnvToolsExt.so.1: cannot open shared "
+     "object file: No such file or directory"},
   };
   for (const Row& row : rows)
   {
-    const Result<Library> loaded = DllInterface::LoadDll(row.url, DLL_BIND_NOW, row.options, -1);
+    SCOPED_TRACE(row.message);
+    const Result<Library> loaded = DllInterface::LoadDll(row.url, DLL_BIND_NOW, row.options, row.version);
     EXPECT_TRUE(loaded.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
     EXPECT_EQ(Message(loaded.GetError()), row.message);
   }
   EXPECT_TRUE(
     DllInterface::FindSymbolPointer(Library(), CString()).GetError().Is(GetHostErrorClassId(HostError::NullPtr)));
   SystemInterface::SetCurrentError(Error());
+}
+
+// `dlopen` maps a truncated library's segments and dies of SIGBUS touching them, so a library
+// named by path, or by a relative name in the search folder, is checked first.
+TEST(Library, RefusesALibraryThatIsNoWholeSharedObjectBeforeOpeningIt)
+{
+  const std::string folder = MakeFolderWithCutStandIn("library_test_cut");
+  const std::string cut = folder + "/libnvToolsExt.so.1";
+  const std::string cutSize = std::to_string(ReadFileBytes(cut).size());
+  WriteFileBytes(folder + "/libtext.so", "not a library\n");
+  mkdir((folder + "/libfolder.so").c_str(), 0755);
+  LibraryFolder searched(folder.c_str());
+  struct Row
+  {
+    Url url;
+    std::string message;
+  };
+  const Row rows[] = {
+    {MakeUrl("relative", "libnvToolsExt.so.1"), "cannot load library relative:libnvToolsExt.so.1: " + cut +
+                                                  ": it ends at byte " + cutSize +
+                                                  ", before the end of its loadable segment "},
+    {MakeUrl("file", cut.c_str()), "cannot load library file:" + cut + ": " + cut + ": it ends at byte " + cutSize +
+                                     ", before the end of its loadable segment "},
+    {MakeUrl("relative", "libtext.so"),
+     "cannot load library relative:libtext.so: " + folder + "/libtext.so: it is no ELF file"},
+    {MakeUrl("relative", "libfolder.so"),
+     "cannot load library relative:libfolder.so: " + folder + "/libfolder.so: it is not a regular file"},
+  };
+  const Int before = host::GetLiveBlockCount();
+  for (const Row& row : rows)
+  {
+    SCOPED_TRACE(row.message);
+    const Result<Library> loaded = DllInterface::LoadDll(row.url, DLL_BIND_NOW, 0, -1);
+    ASSERT_FALSE(loaded.IsOk());
+    EXPECT_TRUE(loaded.GetError().Is(GetHostErrorClassId(HostError::IllegalArgument)));
+    EXPECT_EQ(Message(loaded.GetError()).rfind(row.message, 0), 0u) << Message(loaded.GetError());
+  }
+  SystemInterface::SetCurrentError(Error());
+  EXPECT_TRUE(host::GetLoadedLibraryPaths().empty());
+  EXPECT_EQ(host::GetLiveBlockCount(), before);
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include <dlfcn.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/platform/library.h"
 #include "host/text/console.h"
 #include "tests/module_frame/module_under_test.h"
+#include "tests/support/elf_bytes.h"
 #include "yarbo/performance_monitor_interface.h"
 
 namespace yarbo::testing {
@@ -56,6 +58,20 @@ inline int CountOccurrences(std::string_view text, std::string_view piece)
   for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1))
     ++count;
   return count;
+}
+
+// A folder of the test's temporary folder, `name`, holding the stand-in library as
+// libnvToolsExt.so.1 cut at the page where its last loadable segment begins: a file that
+// `dlopen` would map and die of (SIGBUS) reading its dynamic section.
+inline std::string MakeFolderWithCutStandIn(const std::string& name)
+{
+  const std::string folder = ::testing::TempDir() + name;
+  mkdir(folder.c_str(), 0755);
+  const std::string bytes = ReadFileBytes(std::string(YARBO_NVTX_STAND_IN_FOLDER) + "/libnvToolsExt.so.1");
+  const std::size_t cut = ProgramHeaderOf(bytes, LastLoadableSegment(bytes)).p_offset &
+                          ~(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) - 1);
+  WriteFileBytes(folder + "/libnvToolsExt.so.1", bytes.substr(0, cut));
+  return folder;
 }
 
 // Confines the library search to `folder` for the test's life; null gives the system's search.

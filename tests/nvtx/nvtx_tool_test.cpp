@@ -51,6 +51,15 @@ TEST(NvtxCommand, WithoutALibrarySaysSoAndFails)
   EXPECT_EQ(run._err, "yarbo-host nvtx: no performance monitor was initialized\n");
 }
 
+TEST(NvtxCommand, RefusesADamagedLibraryInTheFolderInsteadOfDyingOfIt)
+{
+  const std::string folder = MakeFolderWithCutStandIn("nvtx_tool_test_cut");
+  const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, {"nvtx", "--library-folder", folder});
+  EXPECT_EQ(run._status, 1) << run._out << run._err;
+  EXPECT_TRUE(Has(run._out, "WARNING: could not initialize PerformanceMonitorNvtxImpl")) << run._out;
+  EXPECT_EQ(run._err, "yarbo-host nvtx: no performance monitor was initialized\n");
+}
+
 TEST(NvtxCommand, RefusesMalformedCommandLines)
 {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{

@@ -1,4 +1,4 @@
-#include "host/loader/shared_object_check.h"
+#include "host/platform/shared_object_check.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/errors/errors.h"
+#include "yarbo/base.h"
 
 namespace yarbo::host {
 namespace {
@@ -25,11 +25,6 @@ constexpr UInt32 kMachine = EM_386;
 
 constexpr unsigned char kClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char kByteOrder = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
-
-Error Refuse(const char* path, const std::string& reason)
-{
-  return MakeIllegalArgument("cannot load module @: @", {path, reason.c_str()});
-}
 
 std::string Number(UInt n)
 {
@@ -86,16 +81,16 @@ std::string CheckSegments(int fd, const ElfW(Ehdr) & header, UInt size)
 
 } // namespace
 
-Result<void> CheckSharedObjectFile(const char* path)
+std::string FindSharedObjectFault(const char* path)
 {
   struct stat status;
   if (stat(path, &status) != 0)
-    return Refuse(path, std::strerror(errno));
+    return std::strerror(errno);
   if (!S_ISREG(status.st_mode))
-    return Refuse(path, "it is not a regular file");
+    return "it is not a regular file";
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0)
-    return Refuse(path, std::strerror(errno));
+    return std::strerror(errno);
   // The size of the file as opened, which is the one `dlopen` maps.
   std::string reason;
   ElfW(Ehdr) header;
@@ -111,9 +106,7 @@ Result<void> CheckSharedObjectFile(const char* path)
       reason = CheckSegments(fd, header, size);
   }
   close(fd);
-  if (!reason.empty())
-    return Refuse(path, reason);
-  return Ok();
+  return reason;
 }
 
 } // namespace yarbo::host
