@@ -57,6 +57,13 @@ TEST(NvtxCommand, RefusesADamagedLibraryInTheFolderInsteadOfDyingOfIt)
   const ToolProcessRun run = RunToolProcess(YARBO_TEST_TOOL, {"nvtx", "--library-folder", folder});
   EXPECT_EQ(run._status, 1) << run._out << run._err;
   EXPECT_TRUE(Has(run._out, "WARNING: could not initialize PerformanceMonitorNvtxImpl")) << run._out;
+  // The one load line names the damaged first library and the check's reason, not the second
+  // name that is missing.
+  EXPECT_TRUE(Has(run._out, "unable to load relative:libnvToolsExt.so.1: net.yarbo.error.illegalargument: cannot load "
+                            "library relative:libnvToolsExt.so.1: " +
+                              folder + "/libnvToolsExt.so.1: it ends at byte "))
+    << run._out;
+  EXPECT_FALSE(Has(run._out, "libnvtx3interop")) << run._out;
   EXPECT_EQ(run._err, "yarbo-host nvtx: no performance monitor was initialized\n");
 }
 
