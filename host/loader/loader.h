@@ -27,7 +27,6 @@
 //   UnloadModule(loaded.GetValue());
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "yarbo/binary_glue.h"
@@ -64,7 +63,6 @@ void UnloadModule(LoadedModule* module);
 
 ExportRecord& GetExportRecord(const LoadedModule& module);
 const BinaryGlueRecord& GetBinaryGlue(const LoadedModule& module);
-const std::string& GetModuleName(const LoadedModule& module);
 // The module's host-interface use records, in the order of its tables.
 std::vector<HostInterfaceUseRecord*> GetHostInterfaceUses(const LoadedModule& module);
 
