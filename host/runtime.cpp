@@ -36,16 +36,27 @@ namespace yarbo::host {
 namespace {
 
 const SystemInterfaceTable kSystem = {
-  HostAlloc,  HostRealloc,    HostFree,        HostFreeWithDestructor, ConsoleOutput,         IsDebuggerAttached,
-  DebugBreak, CreateError,    SetCurrentError, GetCurrentError,        RegisterConfiguration, CopyId,
-  ReleaseId,  FreeInternedId,
+  HostAlloc,
+  HostRealloc,
+  HostFree,
+  HostFreeWithDestructor,
+  Output,
+  IsDebuggerAttached,
+  DebugBreak,
+  CreateError,
+  SetCurrentError,
+  GetCurrentError,
+  RegisterConfiguration,
+  CopyId,
+  ReleaseId,
+  PrivateFreeInternedId,
 };
 
-const CStringInterfaceTable kCString = {CachedConstCString, MakeWritableCString, AppendCString, CreateCString,
+const CStringInterfaceTable kCString = {GetAndCacheConstCString, MakeWritableCString, AppendCString, CreateCString,
                                         AppendConstCString};
 
-const StringInterfaceTable kString = {CachedConstString, MakeWritableString, AppendString,
-                                      CreateString,      GetCString,         EnumToString};
+const StringInterfaceTable kString = {GetAndCacheConstString, MakeWritableString, AppendString,
+                                      CreateString,           GetCString,         PrivateEnumToString};
 
 const UrlInterfaceTable kUrl = {AllocUrl,     MakeWritableUrl, SetUrlScheme, SetUrlAuthority, SetUrlPath,
                                 GetUrlScheme, GetUrlAuthority, GetUrlPath,   UrlToString,     FreeUrl};

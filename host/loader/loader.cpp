@@ -458,11 +458,6 @@ const BinaryGlueRecord& GetBinaryGlue(const LoadedModule& module)
   return *module._glue;
 }
 
-const std::string& GetModuleName(const LoadedModule& module)
-{
-  return module._name;
-}
-
 std::vector<HostInterfaceUseRecord*> GetHostInterfaceUses(const LoadedModule& module)
 {
   std::vector<HostInterfaceUseRecord*> uses;

@@ -29,7 +29,6 @@
 //   UnloadModule(loaded.GetValue());
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "yarbo/binary_glue.h"
@@ -66,7 +65,6 @@ void UnloadModule(LoadedModule* module);
 
 ExportRecord& GetExportRecord(const LoadedModule& module);
 const BinaryGlueRecord& GetBinaryGlue(const LoadedModule& module);
-const std::string& GetModuleName(const LoadedModule& module);
 // The module's host-interface use records, in the order of its tables.
 std::vector<HostInterfaceUseRecord*> GetHostInterfaceUses(const LoadedModule& module);
 

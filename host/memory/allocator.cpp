@@ -1,7 +1,6 @@
 #include "host/memory/allocator.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -36,7 +35,7 @@ constexpr Int kMaximumBlockSize = Int(1) << 48;
 
 // The fast path takes no lock and no read-modify-write: live blocks are counted per thread and
 // summed on demand, attempts are counted only while faults are set, and only tracked blocks (the
-// list that names live blocks in reports) and fault decisions lock.
+// list of live blocks) and fault decisions lock.
 std::mutex g_mutex;
 BlockPrefix g_live = {&g_live, &g_live, nullptr, 0, 0, 0, 0};
 std::atomic<Bool> g_tracking{true};
@@ -236,19 +235,6 @@ Int GetFailedAllocationCount()
 
 Int GetLiveBlockCount()
 {
-  return SumLive();
-}
-
-Int ReportLiveBlocks()
-{
-  std::lock_guard lock(g_mutex);
-  for (BlockPrefix* p = g_live._next; p != &g_live; p = p->_next)
-  {
-    char line[512];
-    std::snprintf(line, sizeof(line), "live block %s(%d) %lld bytes", p->_file ? p->_file : "?", p->_line,
-                  static_cast<long long>(p->_size));
-    DiagnosticOutput(OUTPUT_WARNING, line, 0, nullptr);
-  }
   return SumLive();
 }
 

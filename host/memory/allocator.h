@@ -31,11 +31,10 @@ void ClearAllocatorFaults();
 Int GetAllocationCount();
 Int GetFailedAllocationCount();
 Int GetLiveBlockCount();
-// Whether blocks allocated from now on go on the list of live blocks that `ReportLiveBlocks`
-// names (on by default). The list costs a lock per allocation; counts are kept either way.
+// Whether blocks allocated from now on go on the list of live blocks (on by default). The list
+// keeps every tracked block reachable from a static, so that a leak checker at exit does not
+// report the blocks the host holds for the life of the process (its registries outlive the
+// array that lists them). It costs a lock per allocation; counts are kept either way.
 void SetLiveBlockTracking(Bool tracking);
-// Prints "live block <file>(<line>) <size> bytes" for each tracked live block to the console;
-// returns the count of all live blocks.
-Int ReportLiveBlocks();
 
 } // namespace yarbo::host

@@ -20,7 +20,7 @@ std::atomic<Int> g_breaks{0};
 
 } // namespace
 
-void ConsoleOutput(UInt32 flags, const char* text, Int line, const char* file)
+void Output(UInt32 flags, const char* text, Int line, const char* file)
 {
   // A line without a level is a diagnostic.
   const UInt32 level = (flags & 7) ? (flags & 7) : OUTPUT_DIAGNOSTIC;

@@ -1,5 +1,6 @@
-// The host's console: diagnostic lines (layout in yarbo/diagnostics_format.h) whose level is in
-// the output mask go to standard output. Tests capture the lines and pretend a debugger.
+// The host's console, behind `SystemInterface::Output`: diagnostic lines (layout in
+// yarbo/diagnostics_format.h) whose level is in the output mask go to standard output. Tests
+// capture the lines and pretend a debugger.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace yarbo::host {
 
-void ConsoleOutput(UInt32 flags, const char* text, Int line, const char* file);
+void Output(UInt32 flags, const char* text, Int line, const char* file);
 
 // The levels (1 diagnostic, 2 warning, 4 critical) that are printed: all three until the host
 // sets its own mask. A line without a level counts as a diagnostic.

@@ -86,7 +86,7 @@ std::string FlagsText(const EnumDescription& description, UInt bits)
 
 } // namespace
 
-String EnumToString(const EnumDescription& description, Int value)
+String PrivateEnumToString(const EnumDescription& description, Int value)
 {
   const UInt bits = static_cast<UInt>(value) & SizeMask(description._size);
   const std::string text = description._isFlags ? FlagsText(description, bits) : PlainText(description, value, bits);

@@ -47,7 +47,7 @@ Result<const InternedId*> InternId(std::string_view text)
   return static_cast<const InternedId*>(id);
 }
 
-void FreeInternedId(InternedId* id)
+void PrivateFreeInternedId(InternedId* id)
 {
   if (!id)
     return;

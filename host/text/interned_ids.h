@@ -1,6 +1,6 @@
 // The host's interned identifiers (see yarbo/interned_id.h): one object per text, alive while
 // it is referenced. The table does not hold a reference; the last release frees the object
-// through `FreeInternedId` (`SystemInterface::PrivateFreeInternedId`).
+// through `SystemInterface::PrivateFreeInternedId`, which is `PrivateFreeInternedId` below.
 #pragma once
 
 #include <string_view>
@@ -15,7 +15,7 @@ namespace yarbo::host {
 Result<const InternedId*> InternId(std::string_view text);
 
 // Takes `id` out of the table and frees it, unless it was referenced again after its last release.
-void FreeInternedId(InternedId* id);
+void PrivateFreeInternedId(InternedId* id);
 
 // The objects the table knows.
 Int GetInternedIdCount();

@@ -9,18 +9,18 @@
 
 namespace yarbo::host {
 
-CString CachedConstCString(const char* chars, Int length);
+CString GetAndCacheConstCString(const char* chars, Int length);
 Bool MakeWritableCString(CString& target);
 Result<void> AppendCString(CString& target, const CString& piece);
 Result<void> AppendConstCString(CString& target, const char* chars, Int length);
 Result<CString> CreateCString(const char* chars, Int length, const SourceLocation& location);
 
-String CachedConstString(const char* chars, Int length);
+String GetAndCacheConstString(const char* chars, Int length);
 Bool MakeWritableString(String& target);
 Result<void> AppendString(String& target, const String& piece);
 Result<String> CreateString(const char* utf8, Int length, const SourceLocation& location);
 Result<CString> GetCString(const String& text, StringEncoding encoding);
-String EnumToString(const EnumDescription& description, Int value);
+String PrivateEnumToString(const EnumDescription& description, Int value);
 
 // UTF-8 text of a `String`, for host code and tests.
 std::string ToUtf8(const String& text);

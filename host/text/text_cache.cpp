@@ -155,12 +155,12 @@ template <typename Char> TextRef<Char> CachedConstant(const char* chars, Int len
 
 } // namespace
 
-CString CachedConstCString(const char* chars, Int length)
+CString GetAndCacheConstCString(const char* chars, Int length)
 {
   return CachedConstant<char>(chars, length);
 }
 
-String CachedConstString(const char* chars, Int length)
+String GetAndCacheConstString(const char* chars, Int length)
 {
   return CachedConstant<char32_t>(chars, length);
 }

@@ -124,7 +124,7 @@ inline void ExpectEntryCopied(const CacheEntry& copy, const CacheEntry& source)
 // Replaces the cache's entries by `count` entries, entry k holding entry sample (first + k) % 4.
 inline void SetEntries(Cache& cache, Int count, Int first)
 {
-  using Entries = GrowableArrayOperations<ParameterDataElement>;
+  using Entries = GrowableArrayOperations<ParameterDataElementTraits>;
   Entries::Reset(&cache._map);
   ASSERT_TRUE(Entries::Resize(&cache._map, count));
   for (Int k = 0; k < count; ++k)

@@ -101,10 +101,10 @@ TEST(FamilyDeclarations, AnIdentifierTheHostStillReferencesOutlivesTheUnload)
   EXPECT_EQ(host::GetInternedIdCount(), before);
   EXPECT_EQ(LoadCountWord(kept.GetValue()), kCountUnit);
   EXPECT_EQ(View(kept.GetValue()->_id), PostEffect("fog_color"));
-  host::FreeInternedId(const_cast<InternedId*>(kept.GetValue())); // still referenced: stays
+  host::PrivateFreeInternedId(const_cast<InternedId*>(kept.GetValue())); // still referenced: stays
   EXPECT_EQ(host::GetInternedIdCount(), before);
   CountWordOf(kept.GetValue()) -= kCountUnit;
-  host::FreeInternedId(const_cast<InternedId*>(kept.GetValue()));
+  host::PrivateFreeInternedId(const_cast<InternedId*>(kept.GetValue()));
   EXPECT_EQ(host::GetInternedIdCount(), before - 1);
 }
 

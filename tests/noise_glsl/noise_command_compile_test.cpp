@@ -72,7 +72,7 @@ TEST(NoiseCommandCompileTest, PrintsACompilableShaderBodyForEveryAcceptedIdentif
           }
           if (haveGl)
           {
-            const auto texture = FillNoiseTexture(std::string_view(noiseClass) == "r18_compatibility", mode);
+            const auto texture = FillTestNoiseTexture(std::string_view(noiseClass) == "r18_compatibility", mode);
             ASSERT_TRUE(texture.ok()) << texture.error;
             const testbed::TextureBytes bytes = texture.value.GetBytes();
             const auto result = testbed::RunCompute(source, &bytes, std::vector<float>{0.3f, -1.7f, 2.2f, 5.5f}, 1);

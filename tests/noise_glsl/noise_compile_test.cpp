@@ -67,7 +67,7 @@ TEST_P(ClosureCompileTest, CompilesInGlslangAsGlsl430AndEs310AndRunsInMesa)
   const bool haveGl = testbed::GlUnavailableReason().empty();
   if (!haveGlslang)
     ADD_FAILURE() << "glslangValidator not found on PATH (Debian package glslang-tools)";
-  const auto texture = FillNoiseTexture(false, 3);
+  const auto texture = FillTestNoiseTexture(false, 3);
   ASSERT_TRUE(texture.ok()) << texture.error;
   for (std::uint32_t flags = 0; flags < 4; ++flags)
   {
@@ -123,7 +123,7 @@ TEST(ClosureCompileTest, OneShaderCallingEveryFunctionLinks)
   const bool haveGlslang = !testbed::FindGlslangValidator().empty();
   if (!haveGlslang)
     ADD_FAILURE() << "glslangValidator not found on PATH (Debian package glslang-tools)";
-  const auto texture = FillNoiseTexture(false, 3);
+  const auto texture = FillTestNoiseTexture(false, 3);
   ASSERT_TRUE(texture.ok()) << texture.error;
   for (bool compat : {true, false})
   {

@@ -143,7 +143,7 @@ TEST(FractalNoiseGlTest, EachFunctionIsItsOctaveSum)
     for (std::uint32_t mode : {3u, 2u})
     {
       SCOPED_TRACE(::testing::Message() << (compat ? "r18_compatibility" : "future_version") << ", mode " << mode);
-      const auto texture = FillNoiseTexture(compat, mode);
+      const auto texture = FillTestNoiseTexture(compat, mode);
       ASSERT_TRUE(texture.ok()) << texture.error;
       const auto run = Evaluate({.compatibilityMode = compat,
                                  .noiseDataMode = mode,
@@ -184,7 +184,7 @@ TEST(FractalNoiseGlTest, OnlyFbmIsBoundedByMaxFbmOctaves)
 {
   YARBO_SKIP_WITHOUT_GL();
   const std::vector<float> points = RandomPoints(256, -10.0f, 10.0f, 22);
-  const auto texture = FillNoiseTexture(false, 3);
+  const auto texture = FillTestNoiseTexture(false, 3);
   ASSERT_TRUE(texture.ok()) << texture.error;
   const std::string body = "\tvalues[0] = Fbm4d(data, fbm, p, 7.5) - Fbm4d(data, fbm, p, MAXFBMOCTAVES);\n"
                            "\tvalues[1] = Fbm4dR(data, fbm, p, 9.0, 7) - Fbm4dR(data, fbm, p, MAXFBMOCTAVES, 7);\n"
@@ -269,7 +269,7 @@ TEST(FractalNoiseGlTest, GaseousAndElectricFollowTheirSteps)
       "\tvalues[" + std::to_string(2 * c + 1) + "] = ElectricNoise(data, p, " + testbed::GlslFloat(kCases[c]) + ");\n";
   }
   const int perPoint = 2 * static_cast<int>(std::size(kCases));
-  const auto texture = FillNoiseTexture(false, 3);
+  const auto texture = FillTestNoiseTexture(false, 3);
   ASSERT_TRUE(texture.ok()) << texture.error;
   const auto run = Evaluate(
     {.requests = {{"net.yarbo.render.rendernoiseclass.gaseous", 0}, {"net.yarbo.render.rendernoiseclass.electric", 0}},

@@ -16,7 +16,7 @@ testbed::TextureBytes NoiseTexture::GetBytes() const
   return {kTextureWidth, rows, 16u * kTextureWidth, std::as_bytes(std::span(words))};
 }
 
-testbed::Outcome<NoiseTexture> FillNoiseTexture(bool compatibilityMode, std::uint32_t noiseDataMode)
+testbed::Outcome<NoiseTexture> FillTestNoiseTexture(bool compatibilityMode, std::uint32_t noiseDataMode)
 {
   testbed::Outcome<NoiseTexture> texture;
   texture.value.rows = kFbmRow + 1;

@@ -35,7 +35,7 @@ struct NoiseTexture
 
 // One noise layer (seed 12345, power 8) and the fbm table above, filled by the module's
 // texture fill in `noiseDataMode` as an object of the class given by `compatibilityMode`.
-testbed::Outcome<NoiseTexture> FillNoiseTexture(bool compatibilityMode, std::uint32_t noiseDataMode);
+testbed::Outcome<NoiseTexture> FillTestNoiseTexture(bool compatibilityMode, std::uint32_t noiseDataMode);
 
 // A requested noise function: identifier and flags as given to ProgramFactoryAddNoiseFunction.
 using NoiseRequest = std::pair<std::string_view, std::uint32_t>;

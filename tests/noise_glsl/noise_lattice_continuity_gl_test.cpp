@@ -70,7 +70,7 @@ TEST(LatticeContinuityGlTest, EveryCellFaceJoinsItsTwoCells)
   const std::vector<float> points = RandomPoints(4096, -12.0f, 12.0f, 23);
   for (const Form& f : kForms)
   {
-    const auto texture = FillNoiseTexture(f.compat, f.mode);
+    const auto texture = FillTestNoiseTexture(f.compat, f.mode);
     ASSERT_TRUE(texture.ok()) << texture.error;
     for (const Function& function : kFunctions)
     {

@@ -49,7 +49,7 @@ std::vector<float> EvaluateOrFail(const NoiseShader& shader, const NoiseTexture&
 
 NoiseTexture Texture(bool compat, std::uint32_t mode)
 {
-  auto texture = FillNoiseTexture(compat, mode);
+  auto texture = FillTestNoiseTexture(compat, mode);
   EXPECT_TRUE(texture.ok()) << texture.error;
   return texture.value;
 }

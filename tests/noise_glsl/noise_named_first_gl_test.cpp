@@ -115,7 +115,7 @@ float ProbedMax(float a, float b) { return Probe(max(Probe(a), Probe(b))); }
 
 NoiseTexture Texture(const Form& f)
 {
-  auto texture = FillNoiseTexture(f.compat, f.mode);
+  auto texture = FillTestNoiseTexture(f.compat, f.mode);
   EXPECT_TRUE(texture.ok()) << texture.error;
   return texture.value;
 }

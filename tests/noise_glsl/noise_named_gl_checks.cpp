@@ -150,7 +150,7 @@ void CheckNamedNoiseValues(std::span<const NamedNoiseCase> cases, const std::str
       {
         SCOPED_TRACE(::testing::Message()
                      << c.name << ", " << (compat ? "r18_compatibility" : "future_version") << ", mode " << mode);
-        const auto texture = FillNoiseTexture(compat, mode);
+        const auto texture = FillTestNoiseTexture(compat, mode);
         ASSERT_TRUE(texture.ok()) << texture.error;
         std::vector<NoiseRequest> requests = Requests(c);
         requests.insert(requests.end(), referenceRequests.begin(), referenceRequests.end());
@@ -251,7 +251,7 @@ void CheckNamedNoiseRepeat(std::span<const NamedNoiseCase> cases)
       {
         SCOPED_TRACE(::testing::Message()
                      << c.name << ", " << (compat ? "r18_compatibility" : "future_version") << ", mode " << mode);
-        const auto texture = FillNoiseTexture(compat, mode);
+        const auto texture = FillTestNoiseTexture(compat, mode);
         ASSERT_TRUE(texture.ok()) << texture.error;
         const auto run = Evaluate({.compatibilityMode = compat,
                                    .noiseDataMode = mode,

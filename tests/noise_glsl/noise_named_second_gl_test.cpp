@@ -229,7 +229,7 @@ TEST(NamedNoiseSecondGlTest, LukaAndCranalHaveTheirLimitsWhereTheirDivisorsAreZe
   {
     for (std::uint32_t mode : {3u, 2u})
     {
-      const auto texture = FillNoiseTexture(compat, mode);
+      const auto texture = FillTestNoiseTexture(compat, mode);
       ASSERT_TRUE(texture.ok()) << texture.error;
       const auto run = Evaluate({.compatibilityMode = compat,
                                  .noiseDataMode = mode,
@@ -261,7 +261,7 @@ TEST(NamedNoiseSecondGlTest, LukaAndCranalHaveTheirLimitsWhereTheirDivisorsAreZe
 TEST(NamedNoiseSecondGlTest, NakiReachesBelowZeroAndNakiAAboveOne)
 {
   YARBO_SKIP_WITHOUT_GL();
-  const auto texture = FillNoiseTexture(false, 3);
+  const auto texture = FillTestNoiseTexture(false, 3);
   ASSERT_TRUE(texture.ok()) << texture.error;
   const auto run = Evaluate(
     {.requests = {{"net.yarbo.render.rendernoiseclass.naki", 0}, {"net.yarbo.render.rendernoiseclass.naki", 1}},

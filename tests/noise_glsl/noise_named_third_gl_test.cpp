@@ -150,7 +150,7 @@ TEST(NamedNoiseThirdGlTest, CellNoiseIsOneValuePerCellAndTheSameInBothDataForms)
     for (std::uint32_t mode : {3u, 2u})
     {
       SCOPED_TRACE(::testing::Message() << (compat ? "r18_compatibility" : "future_version") << ", mode " << mode);
-      const auto texture = FillNoiseTexture(compat, mode);
+      const auto texture = FillTestNoiseTexture(compat, mode);
       ASSERT_TRUE(texture.ok()) << texture.error;
       const auto run = Evaluate(
         {.compatibilityMode = compat,
@@ -185,7 +185,7 @@ TEST(NamedNoiseThirdGlTest, CellNoiseHashesThroughTheTableOfItsClass)
 {
   YARBO_SKIP_WITHOUT_GL();
   const std::vector<float> points = CellPoints();
-  const auto texture = FillNoiseTexture(false, 3);
+  const auto texture = FillTestNoiseTexture(false, 3);
   ASSERT_TRUE(texture.ok()) << texture.error;
   std::vector<float> byClass[2];
   for (bool compat : {false, true})
@@ -206,7 +206,7 @@ TEST(NamedNoiseThirdGlTest, CellNoiseHashesThroughTheTableOfItsClass)
 TEST(NamedNoiseThirdGlTest, BuyaWithoutOctavesIsZeroAndItsFoldOne)
 {
   YARBO_SKIP_WITHOUT_GL();
-  const auto texture = FillNoiseTexture(true, 2);
+  const auto texture = FillTestNoiseTexture(true, 2);
   ASSERT_TRUE(texture.ok()) << texture.error;
   const auto run = Evaluate(
     {.compatibilityMode = true,

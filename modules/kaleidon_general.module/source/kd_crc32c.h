@@ -2,11 +2,15 @@
 // hash of the specification's bytes: "123456789" gives 0xE3069283, no bytes give 0.
 //
 // Two implementations with one result: the processor's `crc32` instruction (SSE4.2), and
-// slicing by eight 256-entry tables. Both split the bytes the same way: single bytes until the
-// pointer is 4-byte aligned, one 4-byte step when needed to reach 8-byte alignment, 8-byte
-// words, one 4-byte step, single bytes; no step reads past the last byte. On the instruction,
-// long runs of words go to three independent streams over three equal parts, combined with a
-// carry-less multiply, since one stream is bound by the instruction's latency.
+// slicing by eight 256-entry tables. How the bytes are split into steps does not change the
+// value, and no step reads past the last byte. The tables, `Crc32cSse42SingleStream` and the
+// three streams align first: single bytes until the pointer is 4-byte aligned, one 4-byte step
+// when needed to reach 8-byte alignment, 8-byte words, one 4-byte step, single bytes. The other
+// inputs of `Crc32cSse42` take unaligned 8-byte words from the first byte on, then one 4-byte
+// step and single bytes: fewer dependent steps for short inputs. The three streams (long
+// inputs, on a processor with the carry-less multiply) run over three equal parts of the
+// words, combined with a carry-less multiply, since one stream is bound by the instruction's
+// latency.
 //
 //   UInt32 hash = Crc32c(bytes, count, supportsSse42);
 #pragma once

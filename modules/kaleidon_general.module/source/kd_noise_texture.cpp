@@ -40,8 +40,8 @@ private:
 Result<void> InitNoiseData(Bool compatibilityMode, Int width, UInt32 noiseDataMode, Int rowPitch,
                            const NoiseLayerSet& layers, const FbmTableSet& fbmTables, void* texels)
 {
-  return FillNoiseTexture(compatibilityMode, width, noiseDataMode, rowPitch, SetKeys(layers), SetKeys(fbmTables),
-                          texels);
+  return RunNoiseTextureFill(compatibilityMode, width, noiseDataMode, rowPitch, SetKeys(layers), SetKeys(fbmTables),
+                             texels);
 }
 
 } // namespace yarbo

@@ -1,7 +1,7 @@
 // The noise texture fill, step by step: `NoiseTextureFill` checks the caller's arguments,
 // takes the host noise object and the built-in fbm table, writes the layer rows, row 0's
 // channels z and w and the fbm tables, and releases everything it made when it goes.
-// `FillNoiseTexture` runs the steps over any two ranges of layer and fbm-table entries.
+// `RunNoiseTextureFill` runs the steps over any two ranges of layer and fbm-table entries.
 //
 // Texel i of row r starts at texels + r * rowPitch + 16 * i; channel c lies 4 * c further.
 // A call is refused with an illegal-argument error, before anything is written, when
@@ -97,8 +97,8 @@ private:
 // Layers and FbmTables: ranges (begin/end) of entries with the members of `NoiseLayerEntry`
 // and `FbmTableEntry`, in the sets' iteration order.
 template <typename Layers, typename FbmTables>
-Result<void> FillNoiseTexture(Bool compatibilityMode, Int width, UInt32 noiseDataMode, Int rowPitch,
-                              const Layers& layers, const FbmTables& fbmTables, void* texels)
+Result<void> RunNoiseTextureFill(Bool compatibilityMode, Int width, UInt32 noiseDataMode, Int rowPitch,
+                                 const Layers& layers, const FbmTables& fbmTables, void* texels)
 {
   NoiseTextureFill fill(compatibilityMode, width, noiseDataMode, rowPitch, texels);
   if (Result<void> r = fill.CheckFrame(); !r.IsOk())

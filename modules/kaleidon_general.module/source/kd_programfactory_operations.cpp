@@ -75,7 +75,7 @@ template <typename T> T* AllocateElements(Int count)
   return static_cast<T*>(SystemInterface::Alloc(count * static_cast<Int>(sizeof(T)), kCopyLocation));
 }
 
-struct EntryTraits : ParameterDataElement
+struct EntryTraits : ParameterDataElementTraits
 {
   static void MoveConstruct(Value& destination, Value& source) { Relocate(destination, source); }
   static void MoveAssign(Value& destination, Value& source)
@@ -107,7 +107,7 @@ struct EntryTraits : ParameterDataElement
 struct CacheTraits
 {
   using Value = ProgramFactoryParameterHandlesBinaryCache;
-  using Entries = GrowableArrayOperations<ParameterDataElement>;
+  using Entries = GrowableArrayOperations<ParameterDataElementTraits>;
 
   static void Construct(Value& value) { value._map.MakeEmpty(); }
   static void Destroy(Value& value) { Entries::Reset(&value._map); }
@@ -123,11 +123,11 @@ struct CacheTraits
     if (&destination == &source)
       return Ok();
     const Int count = source._map._count;
-    GrowableArray<ParameterDataElement::Value> copy;
+    GrowableArray<ParameterDataElementTraits::Value> copy;
     copy.MakeEmpty();
     if (count > 0)
     {
-      auto* entries = AllocateElements<ParameterDataElement::Value>(count);
+      auto* entries = AllocateElements<ParameterDataElementTraits::Value>(count);
       if (!entries)
         return OutOfMemory();
       copy = {entries, 0, count};

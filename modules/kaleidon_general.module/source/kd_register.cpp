@@ -46,54 +46,31 @@ DataTypeRecord MakeRecord(const char* id, Int size, Int alignment, UInt valueKin
   return record;
 }
 
-// One type: its record, filled at start, then its registration.
-#define YARBO_DATA_TYPE(name, id, size, alignment, valueKind, operations, typeName)                                    \
-  StaticBlock<DataTypeRecord> s_##name##Record = {};                                                                   \
-  const Bool s_##name##Filled =                                                                                        \
-    FillDataTypeRecord(s_##name##Record, MakeRecord(id, size, alignment, valueKind, operations, typeName));            \
-  DataTypeRegistration s_##name##Registration;                                                                         \
-  const Bool s_##name##Registered =                                                                                    \
-    DefineDataTypeRegistration(s_##name##Registration, MakeId(id), s_sourceFile, GetDataTypeOf<s_##name##Record>);
+// One type `Type` (in `yarbo`, its operations in `kTypeOperations`): its record, filled at
+// start, then its registration.
+#define YARBO_DATA_TYPE(Type, id, valueKind)                                                                           \
+  StaticBlock<DataTypeRecord> s_##Type##Record = {};                                                                   \
+  const Bool s_##Type##Filled = FillDataTypeRecord(                                                                    \
+    s_##Type##Record, MakeRecord(id, sizeof(Type), alignof(Type), valueKind, k##Type##Operations, "yarbo::" #Type));   \
+  DataTypeRegistration s_##Type##Registration;                                                                         \
+  const Bool s_##Type##Registered =                                                                                    \
+    DefineDataTypeRegistration(s_##Type##Registration, MakeId(id), s_sourceFile, GetDataTypeOf<s_##Type##Record>);
 
 // ---- The data types ----------------------------------------------------------------------
 // For each of the eleven types in order: its record, then its registration; after them the
 // lazily filled holder of the primary `DataType` type on the module record.
-YARBO_DATA_TYPE(KaleidonSpecification, "net.yarbo.kaleidon.kaleidonspecification", sizeof(KaleidonSpecification),
-                alignof(KaleidonSpecification), 0, kKaleidonSpecificationOperations, "yarbo::KaleidonSpecification")
-YARBO_DATA_TYPE(KaleidonProgramFactorySpecification, "net.yarbo.kaleidon.kaleidonprogramfactoryspecification",
-                sizeof(KaleidonProgramFactorySpecification), alignof(KaleidonProgramFactorySpecification), 0,
-                kKaleidonProgramFactorySpecificationOperations, "yarbo::KaleidonProgramFactorySpecification")
-YARBO_DATA_TYPE(ProgramFactoryUniformGlobal, "net.yarbo.kaleidon.programfactoryuniformglobal",
-                sizeof(ProgramFactoryUniformGlobal), alignof(ProgramFactoryUniformGlobal), 0,
-                kProgramFactoryUniformGlobalOperations, "yarbo::ProgramFactoryUniformGlobal")
-YARBO_DATA_TYPE(ProgramFactoryTextureGlobal, "net.yarbo.kaleidon.programfactorytextureglobal",
-                sizeof(ProgramFactoryTextureGlobal), alignof(ProgramFactoryTextureGlobal), 0,
-                kProgramFactoryTextureGlobalOperations, "yarbo::ProgramFactoryTextureGlobal")
-YARBO_DATA_TYPE(ProgramFactoryBufferGlobal, "net.yarbo.kaleidon.programfactorybufferglobal",
-                sizeof(ProgramFactoryBufferGlobal), alignof(ProgramFactoryBufferGlobal), 0,
-                kProgramFactoryBufferGlobalOperations, "yarbo::ProgramFactoryBufferGlobal")
-YARBO_DATA_TYPE(ProgramFactoryImageBufferGlobal, "net.yarbo.kaleidon.programfactoryimagebufferglobal",
-                sizeof(ProgramFactoryImageBufferGlobal), alignof(ProgramFactoryImageBufferGlobal), 0,
-                kProgramFactoryImageBufferGlobalOperations, "yarbo::ProgramFactoryImageBufferGlobal")
+YARBO_DATA_TYPE(KaleidonSpecification, "net.yarbo.kaleidon.kaleidonspecification", 0)
+YARBO_DATA_TYPE(KaleidonProgramFactorySpecification, "net.yarbo.kaleidon.kaleidonprogramfactoryspecification", 0)
+YARBO_DATA_TYPE(ProgramFactoryUniformGlobal, "net.yarbo.kaleidon.programfactoryuniformglobal", 0)
+YARBO_DATA_TYPE(ProgramFactoryTextureGlobal, "net.yarbo.kaleidon.programfactorytextureglobal", 0)
+YARBO_DATA_TYPE(ProgramFactoryBufferGlobal, "net.yarbo.kaleidon.programfactorybufferglobal", 0)
+YARBO_DATA_TYPE(ProgramFactoryImageBufferGlobal, "net.yarbo.kaleidon.programfactoryimagebufferglobal", 0)
 YARBO_DATA_TYPE(ProgramFactoryParameterHandlesBinaryCacheParameterData,
-                "net.yarbo.kaleidon.programfactoryparameterhandledata",
-                sizeof(ProgramFactoryParameterHandlesBinaryCacheParameterData),
-                alignof(ProgramFactoryParameterHandlesBinaryCacheParameterData), 0,
-                kProgramFactoryParameterHandlesBinaryCacheParameterDataOperations,
-                "yarbo::ProgramFactoryParameterHandlesBinaryCacheParameterData")
-YARBO_DATA_TYPE(ProgramFactoryParameterHandlesBinaryCache, "net.yarbo.kaleidon.programfactoryparameterhandles",
-                sizeof(ProgramFactoryParameterHandlesBinaryCache), alignof(ProgramFactoryParameterHandlesBinaryCache),
-                0, kProgramFactoryParameterHandlesBinaryCacheOperations,
-                "yarbo::ProgramFactoryParameterHandlesBinaryCache")
-YARBO_DATA_TYPE(ProgramFactoryAttributeInfo, "net.yarbo.kaleidon.programfactoryattributeinfo",
-                sizeof(ProgramFactoryAttributeInfo), alignof(ProgramFactoryAttributeInfo), 0,
-                kProgramFactoryAttributeInfoOperations, "yarbo::ProgramFactoryAttributeInfo")
-YARBO_DATA_TYPE(FramebufferTextureHandle, "net.yarbo.kaleidon.framebuffertexturehandle",
-                sizeof(FramebufferTextureHandle), alignof(FramebufferTextureHandle), kTrivialHandle,
-                kFramebufferTextureHandleOperations, "yarbo::FramebufferTextureHandle")
-YARBO_DATA_TYPE(KaleidonFinishedNotificationData, "net.yarbo.kaleidon.kaleidonfinishednotificationdata",
-                sizeof(KaleidonFinishedNotificationData), alignof(KaleidonFinishedNotificationData), kTrivialHandle,
-                kKaleidonFinishedNotificationDataOperations, "yarbo::KaleidonFinishedNotificationData")
+                "net.yarbo.kaleidon.programfactoryparameterhandledata", 0)
+YARBO_DATA_TYPE(ProgramFactoryParameterHandlesBinaryCache, "net.yarbo.kaleidon.programfactoryparameterhandles", 0)
+YARBO_DATA_TYPE(ProgramFactoryAttributeInfo, "net.yarbo.kaleidon.programfactoryattributeinfo", 0)
+YARBO_DATA_TYPE(FramebufferTextureHandle, "net.yarbo.kaleidon.framebuffertexturehandle", kTrivialHandle)
+YARBO_DATA_TYPE(KaleidonFinishedNotificationData, "net.yarbo.kaleidon.kaleidonfinishednotificationdata", kTrivialHandle)
 
 const Bool s_dataTypeTypeHolderRegistered = (RegisterDataTypeTypeHolder(g_kaleidonGeneralModule), true);
 

@@ -17,7 +17,9 @@ using Float64 = double;
 using Bool = bool;
 
 // Where an allocation or an error was made. `_extra` is a free word the host may use
-// (the allocator's fault injection ignores it).
+// (the allocator's fault injection ignores it). A location written as a fixed file and line
+// instead of `YARBO_HERE` is the one the host reports for that allocation or error, kept as
+// the host names it: it need not be a file of this tree, nor that line of one that is.
 struct SourceLocation
 {
   const char* _file = nullptr;

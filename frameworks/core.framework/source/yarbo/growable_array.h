@@ -4,10 +4,10 @@
 // capacity above 0 the array owns one host block with room for that many elements, of which the
 // first `count` are constructed.
 //
-// `GrowableArrayOperations<Element>` are the host's operations on such an array, made for one
-// kind of element, which `Element` constructs, destroys and relocates:
+// `GrowableArrayOperations<ElementTraits>` are the host's operations on such an array, made for
+// one kind of element, which `ElementTraits` constructs, destroys and relocates:
 //
-//   struct Element {
+//   struct ElementTraits {
 //     using Value = ...;
 //     static void Construct(Value& value);                 // a new element's default
 //     static void Destroy(Value& value);                   // releases what the element owns
@@ -51,9 +51,9 @@ template <typename T> struct GrowableArray
 inline constexpr SourceLocation kGrowableArrayLocation = {"frameworks/core.framework/source/yarbo/basearray.h", 1027,
                                                           0};
 
-template <typename Element> struct GrowableArrayOperations
+template <typename ElementTraits> struct GrowableArrayOperations
 {
-  using Value = typename Element::Value;
+  using Value = typename ElementTraits::Value;
   using Array = GrowableArray<Value>;
 
   static Array& Of(void* array) { return *static_cast<Array*>(array); }
@@ -76,8 +76,8 @@ template <typename Element> struct GrowableArrayOperations
       return false;
     for (Int i = 0; i < array._count; ++i)
     {
-      Element::Relocate(block[i], array._data[i]);
-      Element::Destroy(array._data[i]);
+      ElementTraits::Relocate(block[i], array._data[i]);
+      ElementTraits::Destroy(array._data[i]);
     }
     if (array._capacity > 0)
       SystemInterface::Free(array._data);
@@ -93,9 +93,9 @@ template <typename Element> struct GrowableArrayOperations
     if (count < 0 || !Reserve(a, count))
       return false;
     for (Int i = a._count; i < count; ++i)
-      Element::Construct(a._data[i]);
+      ElementTraits::Construct(a._data[i]);
     for (Int i = a._count - 1; i >= count; --i)
-      Element::Destroy(a._data[i]);
+      ElementTraits::Destroy(a._data[i]);
     a._count = count;
     return true;
   }
@@ -108,11 +108,11 @@ template <typename Element> struct GrowableArrayOperations
       return nullptr;
     for (Int i = a._count - 1; i >= index; --i)
     {
-      Element::Relocate(a._data[i + count], a._data[i]);
-      Element::Destroy(a._data[i]);
+      ElementTraits::Relocate(a._data[i + count], a._data[i]);
+      ElementTraits::Destroy(a._data[i]);
     }
     for (Int i = index; i < index + count; ++i)
-      Element::Construct(a._data[i]);
+      ElementTraits::Construct(a._data[i]);
     a._count += count;
     return a._data + index;
   }
@@ -127,11 +127,11 @@ template <typename Element> struct GrowableArrayOperations
     if (index < 0 || count < 0 || index + count > a._count)
       return false;
     for (Int i = index; i < index + count; ++i)
-      Element::Destroy(a._data[i]);
+      ElementTraits::Destroy(a._data[i]);
     for (Int i = index + count; i < a._count; ++i)
     {
-      Element::Relocate(a._data[i - count], a._data[i]);
-      Element::Destroy(a._data[i]);
+      ElementTraits::Relocate(a._data[i - count], a._data[i]);
+      ElementTraits::Destroy(a._data[i]);
     }
     a._count -= count;
     return true;
@@ -142,7 +142,7 @@ template <typename Element> struct GrowableArrayOperations
   {
     Array& a = Of(array);
     for (Int i = a._count - 1; i >= 0; --i)
-      Element::Destroy(a._data[i]);
+      ElementTraits::Destroy(a._data[i]);
     if (a._capacity > 0)
       SystemInterface::Free(a._data);
     a.MakeEmpty();
@@ -156,7 +156,7 @@ template <typename Element> struct GrowableArrayOperations
 };
 
 // Bytes: new bytes are zero, relocation copies them.
-struct ByteElement
+struct ByteElementTraits
 {
   using Value = UChar;
   static void Construct(UChar& value) { value = 0; }

@@ -94,8 +94,8 @@ const Bool s_arrayInterfacesSetUp = [] {
   if (!s_arrayInterfacesFilled)
   {
     s_arrayInterfacesFilled = true;
-    s_bytesInterface = GrowableArrayOperations<ByteElement>::MakeInterface(GetByteElementType);
-    s_entriesInterface = GrowableArrayOperations<ParameterDataElement>::MakeInterface(GetEntryElementType);
+    s_bytesInterface = GrowableArrayOperations<ByteElementTraits>::MakeInterface(GetByteElementType);
+    s_entriesInterface = GrowableArrayOperations<ParameterDataElementTraits>::MakeInterface(GetEntryElementType);
   }
   return true;
 }();

@@ -85,7 +85,7 @@ Result<void> DescribeProgramFactoryParameterHandlesBinaryCache(void* describer);
 
 // What every entry of a cache does as an element: a default with empty bytes (the shader index
 // is 0), destruction that frees the bytes, and relocation that takes the bytes over.
-struct ParameterDataElement
+struct ParameterDataElementTraits
 {
   using Value = ProgramFactoryParameterHandlesBinaryCacheParameterData;
   static void Construct(Value& value)

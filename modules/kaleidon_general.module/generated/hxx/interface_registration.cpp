@@ -1,5 +1,7 @@
-// Generated registration of the family's registries and reference types: the definitions that
-// the Kaleidon framework's and the private framework's declarations resolve to. Reference-type
+// The registration of the family's registries and reference types: the definitions that the
+// Kaleidon framework's and the private framework's declarations resolve to. Written by hand; it
+// stands where the layout puts a module's generated registration, and its source-file record
+// carries the generated-registration flag as a generated one would. Reference-type
 // definitions stand between the registry definitions in the order of the interfaces. They run
 // before the frameworks' `register` files, so each copies the kind and identifier of a still
 // empty declaration: the declaration record it points to is what binds it.
