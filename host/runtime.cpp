@@ -10,7 +10,7 @@
 #include "host/memory/allocator.h"
 #include "host/objects/classes.h"
 #include "host/objects/object_system.h"
-#include "host/platform/library.h"
+#include "host/platform/dll_interface.h"
 #include "host/platform/url.h"
 #include "host/registry/data_serialize.h"
 #include "host/registry/datatypes.h"

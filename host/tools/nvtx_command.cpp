@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/loader/loader.h"
-#include "host/platform/library.h"
+#include "host/platform/dll_interface.h"
 #include "host/platform/performance_monitor.h"
 #include "host/text/console.h"
 #include "host/text/text.h"

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/platform/library.h"
+#include "host/platform/dll_interface.h"
 #include "host/text/console.h"
 #include "tests/module_frame/module_under_test.h"
 #include "tests/support/elf_bytes.h"

@@ -1,4 +1,4 @@
-#include "host/platform/library.h"
+#include "host/platform/dll_interface.h"
 
 #include <algorithm>
 #include <dlfcn.h>

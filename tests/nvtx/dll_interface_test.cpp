@@ -7,7 +7,7 @@
 
 #include "host/errors/errors.h"
 #include "host/memory/allocator.h"
-#include "host/platform/library.h"
+#include "host/platform/dll_interface.h"
 #include "host/platform/url.h"
 #include "host/text/text.h"
 #include "tests/harness/allocation_sweep.h"
