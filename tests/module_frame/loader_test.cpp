@@ -16,20 +16,11 @@
 #include "host/objects/object_system.h"
 #include "host/registry/registries.h"
 #include "host/runtime.h"
+#include "tests/harness/live_blocks.h"
 #include "tests/module_frame/module_under_test.h"
 
 namespace yarbo::testing {
 namespace {
-
-// Live blocks with the host's registries as at start, so that registries a module defined
-// (which stay with the host) do not count, and without the thread's current error.
-Int CountLiveBlocksOfFreshRegistries()
-{
-  SystemInterface::SetCurrentError(Error());
-  host::DestroyAllRegistries();
-  EXPECT_TRUE(host::StartHostRegistries().IsOk());
-  return host::GetLiveBlockCount();
-}
 
 struct RefusalRow
 {
@@ -177,7 +168,7 @@ TEST(Loader, RefusesASecondLoadOfAnActiveModuleAndKeepsTheFirst)
 
 TEST(Loader, ALoadActivateUnloadCycleLeavesNoBlockAndNoEntryBehind)
 {
-  const Int before = CountLiveBlocksOfFreshRegistries();
+  const Int before = LiveBlocksWithFreshRegistries();
   std::vector<Int> entries;
   for (Int i = 0; i < host::GetRegistryCount(); ++i)
     entries.push_back(host::GetEntryCount(host::GetRegistryAt(i)));
@@ -189,13 +180,13 @@ TEST(Loader, ALoadActivateUnloadCycleLeavesNoBlockAndNoEntryBehind)
     EXPECT_EQ(host::GetEntryCount(host::GetRegistryAt(static_cast<Int>(i))), entries[i]);
   for (Int i = static_cast<Int>(entries.size()); i < host::GetRegistryCount(); ++i)
     EXPECT_EQ(host::GetEntryCount(host::GetRegistryAt(i)), 0) << "a registry of the module";
-  EXPECT_EQ(CountLiveBlocksOfFreshRegistries(), before);
+  EXPECT_EQ(LiveBlocksWithFreshRegistries(), before);
 }
 
 #ifndef YARBO_SANITIZED // each run loads the module afresh, which a sanitizer build does once
 TEST(Loader, AnAllocationThatFailsDuringActivationRefusesTheModuleWithOutOfMemoryAndLeavesNothing)
 {
-  const Int before = CountLiveBlocksOfFreshRegistries();
+  const Int before = LiveBlocksWithFreshRegistries();
   Int n = 1;
   for (; n < 10000; ++n)
   {
@@ -215,7 +206,7 @@ TEST(Loader, AnAllocationThatFailsDuringActivationRefusesTheModuleWithOutOfMemor
       }
       EXPECT_EQ(host::GetLoadedModuleCount(), 0);
     }
-    EXPECT_EQ(CountLiveBlocksOfFreshRegistries(), before);
+    EXPECT_EQ(LiveBlocksWithFreshRegistries(), before);
     if (!faulted)
       break;
   }

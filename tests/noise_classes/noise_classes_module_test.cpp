@@ -14,6 +14,7 @@
 #include "host/registry/registries.h"
 #include "host/text/console.h"
 #include "tests/harness/allocation_sweep.h"
+#include "tests/harness/live_blocks.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/definitions.h"
 #include "yarbo/kd_programfactory_noise.h"
@@ -72,15 +73,6 @@ std::vector<RegistryEntryDefinition*> NoiseEntries(const ModuleUnderTest& module
 CString MakeText(std::string_view text)
 {
   return CStringInterface::Create(text.data(), static_cast<Int>(text.size()), YARBO_HERE).GetValue();
-}
-
-// Live blocks with the host's registries as at start, so that what a module leaves behind in
-// them counts.
-Int LiveBlocksWithFreshRegistries()
-{
-  host::DestroyAllRegistries();
-  EXPECT_TRUE(host::StartHostRegistries().IsOk());
-  return host::GetLiveBlockCount();
 }
 
 TEST(NoiseClasses, AreInBothRegistriesAfterActivationAndGoneAfterUnload)
