@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "kd_crc32c.h"
+#include "tests/datatypes/crc32c_reference.h"
 
 namespace yarbo {
 namespace {
 
-UInt32 BitwiseCrc32c(const UChar* data, Int size)
-{
-  UInt32 crc = 0xffffffffu;
-  for (Int i = 0; i < size; ++i)
-  {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit)
-      crc = (crc >> 1) ^ ((crc & 1) ? 0x82F63B78u : 0);
-  }
-  return ~crc;
-}
+using testing::BitwiseCrc32c;
 
 Bool HasSse42()
 {
@@ -119,7 +110,7 @@ TEST(Crc32cSelectionTest, BothChoicesGiveTheSameHash)
 {
   const char* text = "the quick brown fox jumps over the lazy dog, again and again and again";
   const Int size = static_cast<Int>(std::strlen(text));
-  EXPECT_EQ(Crc32c(text, size, false), BitwiseCrc32c(reinterpret_cast<const UChar*>(text), size));
+  EXPECT_EQ(Crc32c(text, size, false), BitwiseCrc32c(text, size));
   if (HasSse42())
   {
     EXPECT_EQ(Crc32c(text, size, true), Crc32c(text, size, false));
