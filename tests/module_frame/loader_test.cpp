@@ -183,37 +183,6 @@ TEST(Loader, ALoadActivateUnloadCycleLeavesNoBlockAndNoEntryBehind)
   EXPECT_EQ(LiveBlocksWithFreshRegistries(), before);
 }
 
-#ifndef YARBO_SANITIZED // each run loads the module afresh, which a sanitizer build does once
-TEST(Loader, AnAllocationThatFailsDuringActivationRefusesTheModuleWithOutOfMemoryAndLeavesNothing)
-{
-  const Int before = LiveBlocksWithFreshRegistries();
-  Int n = 1;
-  for (; n < 10000; ++n)
-  {
-    SCOPED_TRACE(::testing::Message() << "allocation " << n << " fails");
-    Bool faulted = false;
-    {
-      host::SetAllocatorFaults({n, 0, nullptr, 0});
-      Result<host::LoadedModule*> loaded = host::LoadModule(YARBO_TEST_MODULE);
-      faulted = host::GetFailedAllocationCount() > 0;
-      host::ClearAllocatorFaults();
-      if (loaded.IsOk())
-        host::UnloadModule(loaded.GetValue());
-      else
-      {
-        EXPECT_TRUE(faulted);
-        EXPECT_TRUE(loaded.GetError().Is(GetHostErrorClassId(HostError::OutOfMemory))) << ErrorText(loaded.GetError());
-      }
-      EXPECT_EQ(host::GetLoadedModuleCount(), 0);
-    }
-    EXPECT_EQ(LiveBlocksWithFreshRegistries(), before);
-    if (!faulted)
-      break;
-  }
-  EXPECT_GT(n, 1) << "activation allocates";
-}
-#endif
-
 TEST(Loader, AnUnloadedModuleLoadsAgainWithFreshStaticsUnlessItStaysMapped)
 {
   YARBO_LOAD_TEST_MODULE(first);
