@@ -3,7 +3,9 @@
 // 4-byte step, words, the three streams, the tail) meets every boundary.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kd_crc32c.h"
@@ -25,6 +27,11 @@ struct Implementation
   UInt32 (*_crc)(const void*, Int);
   Bool _needsSse42;
 };
+
+void PrintTo(const Implementation& implementation, std::ostream* out)
+{
+  *out << implementation._name;
+}
 
 const Implementation kImplementations[] = {
   {"slicing by eight", Crc32cPortable, false},
@@ -98,11 +105,17 @@ TEST_P(Crc32cTest, LongInputsAgreeWithTheReference)
   }
 }
 
+// Named by the implementation's words: "slicing by eight" is SlicingByEight.
 INSTANTIATE_TEST_SUITE_P(Implementations, Crc32cTest, ::testing::ValuesIn(kImplementations), [](const auto& info) {
   std::string name;
+  Bool wordStart = true;
   for (const char* c = info.param._name; *c; ++c)
-    if (std::isalnum(static_cast<unsigned char>(*c)))
-      name += *c;
+  {
+    const unsigned char letter = static_cast<unsigned char>(*c);
+    if (std::isalnum(letter))
+      name += static_cast<char>(wordStart ? std::toupper(letter) : letter);
+    wordStart = !std::isalnum(letter);
+  }
   return name;
 });
 
