@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "host/errors/errors.h"
-#include "host/memory/allocator.h"
 #include "host/objects/classes.h"
 #include "host/objects/interfaces.h"
-#include "host/objects/object_system.h"
 #include "host/registry/registries.h"
 #include "tests/harness/allocation_sweep.h"
 #include "tests/harness/live_blocks.h"
