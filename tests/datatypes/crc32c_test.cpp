@@ -3,25 +3,18 @@
 // 4-byte step, words, the three streams, the tail) meets every boundary.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kd_crc32c.h"
+#include "tests/datatypes/crc32c_reference.h"
 
 namespace yarbo {
 namespace {
 
-UInt32 BitwiseCrc32c(const UChar* data, Int size)
-{
-  UInt32 crc = 0xffffffffu;
-  for (Int i = 0; i < size; ++i)
-  {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit)
-      crc = (crc >> 1) ^ ((crc & 1) ? 0x82F63B78u : 0);
-  }
-  return ~crc;
-}
+using testing::BitwiseCrc32c;
 
 Bool HasSse42()
 {
@@ -34,6 +27,11 @@ struct Implementation
   UInt32 (*_crc)(const void*, Int);
   Bool _needsSse42;
 };
+
+void PrintTo(const Implementation& implementation, std::ostream* out)
+{
+  *out << implementation._name;
+}
 
 const Implementation kImplementations[] = {
   {"slicing by eight", Crc32cPortable, false},
@@ -107,11 +105,17 @@ TEST_P(Crc32cTest, LongInputsAgreeWithTheReference)
   }
 }
 
+// Named by the implementation's words: "slicing by eight" is SlicingByEight.
 INSTANTIATE_TEST_SUITE_P(Implementations, Crc32cTest, ::testing::ValuesIn(kImplementations), [](const auto& info) {
   std::string name;
+  Bool wordStart = true;
   for (const char* c = info.param._name; *c; ++c)
-    if (std::isalnum(static_cast<unsigned char>(*c)))
-      name += *c;
+  {
+    const unsigned char letter = static_cast<unsigned char>(*c);
+    if (std::isalnum(letter))
+      name += static_cast<char>(wordStart ? std::toupper(letter) : letter);
+    wordStart = !std::isalnum(letter);
+  }
   return name;
 });
 
@@ -119,7 +123,7 @@ TEST(Crc32cSelectionTest, BothChoicesGiveTheSameHash)
 {
   const char* text = "the quick brown fox jumps over the lazy dog, again and again and again";
   const Int size = static_cast<Int>(std::strlen(text));
-  EXPECT_EQ(Crc32c(text, size, false), BitwiseCrc32c(reinterpret_cast<const UChar*>(text), size));
+  EXPECT_EQ(Crc32c(text, size, false), BitwiseCrc32c(text, size));
   if (HasSse42())
   {
     EXPECT_EQ(Crc32c(text, size, true), Crc32c(text, size, false));

@@ -168,11 +168,13 @@ TEST(DataTypeRegistrationTest, ThePrivateFrameworksDeclarationsLeadToTheRegister
 // and no type enters the registry; the rest of the module still activates.
 TEST(DataTypeRegistrationTest, WithoutThePrimaryDataTypeTypeNoTypeIsRegistered)
 {
-  ::testing::internal::CaptureStdout();
+  YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();
   host::LoadOptions options;
   options._unresolvedSlot = "DataTypeLibInterface::PrivateGetPrimaryDataTypeType";
-  YARBO_LOAD_TEST_MODULE(module, options);
+  ::testing::internal::CaptureStdout();
+  ModuleUnderTest module(options);
   const std::string output = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(module.IsLoaded()) << output;
   for (const char* id : kTypeIds)
     EXPECT_EQ(RegistryInterface::FindEntry(DataTypeRegistry(), MakeId(id), nullptr), nullptr) << id;
   EXPECT_NE(output.find("Error while initializing data type: "), std::string::npos) << output;

@@ -11,6 +11,7 @@
 #include "host/memory/allocator.h"
 #include "host/text/text.h"
 #include "kd_crc32c.h"
+#include "tests/datatypes/crc32c_reference.h"
 #include "tests/datatypes/specification_values.h"
 #include "tests/module_frame/module_under_test.h"
 #include "tests/support/value_type_checker.h"
@@ -45,18 +46,6 @@ Result<void> Copy(DataType type, void* destination, const void* source)
 void Move(DataType type, void* destination, void* source)
 {
   type->_operations._moveFrom(type, destination, 0, source, 0, 1);
-}
-
-UInt32 BitwiseCrc32c(const std::vector<UChar>& bytes)
-{
-  UInt32 crc = 0xffffffffu;
-  for (UChar b : bytes)
-  {
-    crc ^= b;
-    for (int bit = 0; bit < 8; ++bit)
-      crc = (crc >> 1) ^ ((crc & 1) ? 0x82F63B78u : 0);
-  }
-  return ~crc;
 }
 
 // Two nodes in bucket 1 and one in bucket 3 of a table of four, as the host's map makes them.
@@ -271,8 +260,7 @@ void ExpectHashIsCrc32c()
     {
       value._data._data = storage.data() + offset;
       value._data._count = length;
-      const std::vector<UChar> bytes(storage.begin() + offset, storage.begin() + offset + length);
-      EXPECT_EQ(type->_operations._getHashCode(type, &value), BitwiseCrc32c(bytes))
+      EXPECT_EQ(type->_operations._getHashCode(type, &value), BitwiseCrc32c(storage.data() + offset, length))
         << "length " << length << ", offset " << offset;
     }
   const char* digits = "123456789";

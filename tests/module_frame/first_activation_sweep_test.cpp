@@ -3,7 +3,7 @@
 // registries and interface tables is failed too. After each step the module is refused with
 // an out-of-memory error or activated (a definition that cannot start stays unstarted) and
 // then unloaded; either way no module, no registry entry, no interface declaration, no
-// configuration table and no block stays behind.
+// configuration table and no block stays behind, and a refused module loads again.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -96,6 +96,17 @@ TEST_P(FirstActivationSweep, RefusesWithOutOfMemoryOrActivatesAndLeavesNothingAf
         wrong += "refused with " + ErrorText(refusal) + "\n";
       if (!module && !faulted)
         wrong += "refused without a fault\n";
+#ifndef YARBO_SANITIZED // a sanitizer build keeps an unloaded module mapped: it loads once
+      // A refusal leaves nothing that keeps the module from loading again.
+      if (!module)
+      {
+        Result<host::LoadedModule*> again = host::LoadModule(YARBO_TEST_MODULE);
+        if (again.IsOk())
+          module = again.GetValue();
+        else
+          wrong += "after the refusal, refused again with " + ErrorText(again.GetError()) + "\n";
+      }
+#endif
       host::UnloadModule(module);
       refusal = Error();
       return wrong + HostState::Take().Differences(before);

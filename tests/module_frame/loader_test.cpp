@@ -14,21 +14,12 @@
 #include "host/objects/object_system.h"
 #include "host/registry/registries.h"
 #include "host/runtime.h"
+#include "tests/harness/live_blocks.h"
 #include "tests/module_frame/module_under_test.h"
 #include "tests/support/elf_bytes.h"
 
 namespace yarbo::testing {
 namespace {
-
-// Live blocks with the host's registries as at start, so that registries a module defined
-// (which stay with the host) do not count, and without the thread's current error.
-Int CountLiveBlocksOfFreshRegistries()
-{
-  SystemInterface::SetCurrentError(Error());
-  host::DestroyAllRegistries();
-  EXPECT_TRUE(host::StartHostRegistries().IsOk());
-  return host::GetLiveBlockCount();
-}
 
 struct RefusalRow
 {
@@ -187,7 +178,7 @@ TEST(Loader, RefusesASecondLoadOfAnActiveModuleAndKeepsTheFirst)
 
 TEST(Loader, ALoadActivateUnloadCycleLeavesNoBlockAndNoEntryBehind)
 {
-  const Int before = CountLiveBlocksOfFreshRegistries();
+  const Int before = LiveBlocksWithFreshRegistries();
   std::vector<Int> entries;
   for (Int i = 0; i < host::GetRegistryCount(); ++i)
     entries.push_back(host::GetEntryCount(host::GetRegistryAt(i)));
@@ -199,39 +190,8 @@ TEST(Loader, ALoadActivateUnloadCycleLeavesNoBlockAndNoEntryBehind)
     EXPECT_EQ(host::GetEntryCount(host::GetRegistryAt(static_cast<Int>(i))), entries[i]);
   for (Int i = static_cast<Int>(entries.size()); i < host::GetRegistryCount(); ++i)
     EXPECT_EQ(host::GetEntryCount(host::GetRegistryAt(i)), 0) << "a registry of the module";
-  EXPECT_EQ(CountLiveBlocksOfFreshRegistries(), before);
+  EXPECT_EQ(LiveBlocksWithFreshRegistries(), before);
 }
-
-#ifndef YARBO_SANITIZED // each run loads the module afresh, which a sanitizer build does once
-TEST(Loader, AnAllocationThatFailsDuringActivationRefusesTheModuleWithOutOfMemoryAndLeavesNothing)
-{
-  const Int before = CountLiveBlocksOfFreshRegistries();
-  Int n = 1;
-  for (; n < 10000; ++n)
-  {
-    SCOPED_TRACE(::testing::Message() << "allocation " << n << " fails");
-    Bool faulted = false;
-    {
-      host::SetAllocatorFaults({n, 0, nullptr, 0});
-      Result<host::LoadedModule*> loaded = host::LoadModule(YARBO_TEST_MODULE);
-      faulted = host::GetFailedAllocationCount() > 0;
-      host::ClearAllocatorFaults();
-      if (loaded.IsOk())
-        host::UnloadModule(loaded.GetValue());
-      else
-      {
-        EXPECT_TRUE(faulted);
-        EXPECT_TRUE(loaded.GetError().Is(GetHostErrorClassId(HostError::OutOfMemory))) << ErrorText(loaded.GetError());
-      }
-      EXPECT_EQ(host::GetLoadedModuleCount(), 0);
-    }
-    EXPECT_EQ(CountLiveBlocksOfFreshRegistries(), before);
-    if (!faulted)
-      break;
-  }
-  EXPECT_GT(n, 1) << "activation allocates";
-}
-#endif
 
 TEST(Loader, AnUnloadedModuleLoadsAgainWithFreshStaticsUnlessItStaysMapped)
 {

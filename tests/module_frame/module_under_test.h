@@ -129,8 +129,11 @@ private:
 };
 
 #define YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN()                                                                       \
-  if (::yarbo::testing::ModuleUnderTest::CannotLoadAgain())                                                            \
-  GTEST_SKIP() << "this process loaded the module before; run the test alone (ctest does)"
+  do                                                                                                                   \
+  {                                                                                                                    \
+    if (::yarbo::testing::ModuleUnderTest::CannotLoadAgain())                                                          \
+      GTEST_SKIP() << "this process loaded the module before; run the test alone (ctest does)";                        \
+  } while (false)
 
 // Loads the module as `name` for the rest of the test (with optional `host::LoadOptions`).
 #define YARBO_LOAD_TEST_MODULE(name, ...)                                                                              \

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "host/errors/errors.h"
-#include "host/memory/allocator.h"
 #include "host/objects/classes.h"
 #include "host/objects/interfaces.h"
-#include "host/objects/object_system.h"
 #include "host/registry/registries.h"
-#include "host/text/console.h"
 #include "tests/harness/allocation_sweep.h"
+#include "tests/harness/live_blocks.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/definitions.h"
 #include "yarbo/kd_programfactory_noise.h"
@@ -72,15 +70,6 @@ std::vector<RegistryEntryDefinition*> NoiseEntries(const ModuleUnderTest& module
 CString MakeText(std::string_view text)
 {
   return CStringInterface::Create(text.data(), static_cast<Int>(text.size()), YARBO_HERE).GetValue();
-}
-
-// Live blocks with the host's registries as at start, so that what a module leaves behind in
-// them counts.
-Int LiveBlocksWithFreshRegistries()
-{
-  host::DestroyAllRegistries();
-  EXPECT_TRUE(host::StartHostRegistries().IsOk());
-  return host::GetLiveBlockCount();
 }
 
 TEST(NoiseClasses, AreInBothRegistriesAfterActivationAndGoneAfterUnload)
@@ -367,51 +356,6 @@ TEST(NoiseClasses, ComponentAndEntryRecordsStandInOrderWithTheirFields)
     EXPECT_EQ(entry->_end, entries[0]->_end);
   }
   EXPECT_NE(entries[0]->_creator, entries[1]->_creator);
-}
-
-TEST(NoiseClasses, AFailedClassAllocationIsOutOfMemoryAndRegistersNothing)
-{
-  YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();
-  const Int before = LiveBlocksWithFreshRegistries();
-  {
-    // Every class the registration asks for is made at a location in the host's module header.
-    host::SetAllocatorFaults({0, 0, "frameworks/core.framework/source/yarbo/module.h", 0});
-    host::StartConsoleCapture();
-    YARBO_LOAD_TEST_MODULE(module);
-    const std::string output = host::StopConsoleCapture();
-    host::ClearAllocatorFaults();
-    for (const ClassRow& row : kClasses)
-    {
-      SCOPED_TRACE(row._id);
-      EXPECT_NE(output.find(std::string("could not start ") + row._id + ": net.yarbo.error.outofmemory"),
-                std::string::npos)
-        << output;
-      EXPECT_EQ(FindClass(kNoiseRegistryId, MakeId(row._id)), nullptr);
-      EXPECT_EQ(FindClass(kClassRegistryId, MakeId(row._id)), nullptr);
-    }
-    for (const RegistryEntryDefinition* entry : NoiseEntries(module))
-    {
-      EXPECT_EQ(entry->_heldValue, nullptr);
-      EXPECT_EQ(entry->_word & DEFINITION_STARTED, 0u);
-    }
-
-    // The create callback alone.
-    const std::vector<RegistryEntryDefinition*> entries = NoiseEntries(module);
-    ASSERT_EQ(entries.size(), 2u);
-    using Creator = Result<ClassObject*> (*)(const SourceLocation&, const Id&);
-    SystemInterface::SetCurrentError(Error());
-    const Int live = host::GetLiveBlockCount();
-    host::SetAllocatorFaults({1, 0, nullptr, 0});
-    Result<ClassObject*> created = reinterpret_cast<Creator>(entries[0]->_creator)(YARBO_HERE, entries[0]->_id);
-    host::ClearAllocatorFaults();
-    ASSERT_FALSE(created.IsOk());
-    EXPECT_TRUE(created.GetError().Is(GetHostErrorClassId(HostError::OutOfMemory)));
-    created = Result<ClassObject*>(nullptr);
-    SystemInterface::SetCurrentError(Error());
-    EXPECT_EQ(host::GetLiveBlockCount(), live);
-  }
-  SystemInterface::SetCurrentError(Error());
-  EXPECT_EQ(LiveBlocksWithFreshRegistries(), before);
 }
 
 } // namespace

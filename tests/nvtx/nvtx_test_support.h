@@ -85,12 +85,15 @@ public:
 };
 
 // Loads the module as `name` with the search confined to `folder`; `output` receives what the
-// activation printed, `nvtx` the back end's implementation record.
+// activation printed, `nvtx` the back end's implementation record. The capture ends before
+// anything can end the test.
 #define YARBO_LOAD_NVTX_MODULE(name, folder, output, nvtx)                                                             \
+  YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();                                                                            \
   ::yarbo::testing::LibraryFolder name##Folder(folder);                                                                \
   ::yarbo::host::StartConsoleCapture();                                                                                \
-  YARBO_LOAD_TEST_MODULE(name);                                                                                        \
+  ::yarbo::testing::ModuleUnderTest name;                                                                              \
   const std::string output = ::yarbo::host::StopConsoleCapture();                                                      \
+  ASSERT_TRUE(name.IsLoaded()) << output;                                                                              \
   ::yarbo::ImplementationDefinition* nvtx = ::yarbo::testing::FindNvtxImplementation(name);                            \
   ASSERT_NE(nvtx, nullptr)
 

@@ -11,7 +11,6 @@
 #include "host/objects/classes.h"
 #include "host/objects/interfaces.h"
 #include "host/registry/registries.h"
-#include "host/text/console.h"
 #include "kd_projection_matrices.h"
 #include "tests/harness/allocation_sweep.h"
 #include "tests/harness/live_blocks.h"
@@ -275,31 +274,6 @@ TEST(ProjectionClass, ComponentAndEntryRecordsStandInOrderWithTheirFields)
   EXPECT_EQ(entry->_heldType->_id, kClassReferenceTypeId);
   EXPECT_EQ(static_cast<const ClassObject*>(entry->_heldValue), FindClass(kProjectionRegistryId));
   EXPECT_NE(entry->_creator, nullptr);
-}
-
-TEST(ProjectionClass, AFailedClassAllocationIsOutOfMemoryAndRegistersNothing)
-{
-  YARBO_SKIP_IF_MODULE_CANNOT_LOAD_AGAIN();
-  const Int before = LiveBlocksWithFreshRegistries();
-  {
-    // The class of the registration is made at a location in the host's module header.
-    host::SetAllocatorFaults({0, 0, "frameworks/core.framework/source/yarbo/module.h", 0});
-    host::StartConsoleCapture();
-    YARBO_LOAD_TEST_MODULE(module);
-    const std::string output = host::StopConsoleCapture();
-    host::ClearAllocatorFaults();
-    EXPECT_NE(output.find("could not start net.yarbo.kaleidon.class.defaultprojection: net.yarbo.error.outofmemory"),
-              std::string::npos)
-      << output;
-    EXPECT_EQ(FindClass(kProjectionRegistryId), nullptr);
-    EXPECT_EQ(FindClass(kClassRegistryId), nullptr);
-    const auto* entry = OnlyDefinition<RegistryEntryDefinition>(module, RECORD_CLASS);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->_heldValue, nullptr);
-    EXPECT_EQ(entry->_word & DEFINITION_STARTED, 0u);
-  }
-  SystemInterface::SetCurrentError(Error());
-  EXPECT_EQ(LiveBlocksWithFreshRegistries(), before);
 }
 
 // The entry's own start and end callbacks, driven again after activation.

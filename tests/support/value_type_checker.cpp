@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 #include "host/memory/allocator.h"
@@ -482,15 +481,19 @@ void CheckDescription(DataType type, const ValueTypeCase& row)
   }
 }
 
-void CheckAllocationFailures(DataType type, const ValueTypeCase& row)
-{
-  const DataTypeOperations& ops = Ops(type);
-  Sample source(type, row, 3);
-  const auto sourceIntact = [&] {
-    Sample fresh(type, row, 3);
-    row._expectCopied(source.Get(), fresh.Get());
-  };
+namespace {
 
+// Adds a failure unless `source` still holds sample 3.
+void ExpectSampleThree(DataType type, const ValueTypeCase& row, void* source)
+{
+  Sample fresh(type, row, 3);
+  row._expectCopied(source, fresh.Get());
+}
+
+// A copy into a default value and into one holding sample 0: a failed copy leaves the
+// destination as it was.
+void SweepCopies(DataType type, const ValueTypeCase& row, void* source)
+{
   for (const Int held : {Int(-1), Int(0)})
   {
     SCOPED_TRACE(held < 0 ? "copy into a default value" : "copy into a value holding sample 0");
@@ -501,7 +504,7 @@ void CheckAllocationFailures(DataType type, const ValueTypeCase& row)
         destination.Construct();
         if (held >= 0)
           row._makeSample(destination.At(0), held);
-        result = CopyOne(type, destination.At(0), source.Get());
+        result = CopyOne(type, destination.At(0), source);
       },
       [&](bool faulted) {
         if (faulted)
@@ -513,9 +516,9 @@ void CheckAllocationFailures(DataType type, const ValueTypeCase& row)
         else
         {
           EXPECT_TRUE(result.IsOk());
-          row._expectCopied(destination.At(0), source.Get());
+          row._expectCopied(destination.At(0), source);
         }
-        sourceIntact();
+        ExpectSampleThree(type, row, source);
         destination.Destruct();
         result = Ok();
       });
@@ -524,9 +527,12 @@ void CheckAllocationFailures(DataType type, const ValueTypeCase& row)
       EXPECT_GT(runs, 1) << "the copy never allocated";
     }
   }
+}
 
+void SweepNewHeapValue(DataType type)
+{
   Result<void*> made(nullptr);
-  SweepAllocations([&] { ops._newHeapValue(&made, type); },
+  SweepAllocations([&] { Ops(type)._newHeapValue(&made, type); },
                    [&](bool faulted) {
                      EXPECT_EQ(faulted, !made.IsOk());
                      if (faulted)
@@ -535,39 +541,40 @@ void CheckAllocationFailures(DataType type, const ValueTypeCase& row)
                        EXPECT_EQ(made.GetValue(), nullptr);
                      }
                      else
-                       ops._removeReference(type, made.GetValue());
+                       Ops(type)._removeReference(type, made.GetValue());
                      made = Result<void*>(nullptr);
                    });
+}
 
-  using LocationOperation = std::function<Result<void>(void** location)>;
-  const struct
-  {
-    const char* _name;
-    Bool _startsHolding;
-    LocationOperation _run;
-  } locationOperations[] = {
-    {"NewHeapValueAt", false,
-     [&](void** location) {
-       Result<void> r;
-       ops._newHeapValueAt(&r, type, location);
-       return r;
-     }},
-    {"CloneHeapValue", false,
-     [&](void** location) {
-       void* from = source.Get();
-       Result<void> r;
-       ops._cloneHeapValue(&r, type, location, &from);
-       return r;
-     }},
-    {"CopyHeapValue", true,
-     [&](void** location) {
-       void* from = source.Get();
-       Result<void> r;
-       ops._copyHeapValue(&r, type, location, &from);
-       return r;
-     }},
-  };
-  for (const auto& operation : locationOperations)
+// An operation that makes a heap value at a location, from `source` or not.
+struct LocationOperation
+{
+  const char* _name;
+  Bool _startsHolding; // the location holds a value of its own before
+  Bool _copiesSource;  // what it makes is a copy of the source; else the default value
+  void (*_run)(Result<void>* result, DataType type, void** location, void* source);
+};
+
+constexpr LocationOperation kLocationOperations[] = {
+  {"NewHeapValueAt", false, false,
+   [](Result<void>* result, DataType type, void** location, void*) {
+     Ops(type)._newHeapValueAt(result, type, location);
+   }},
+  {"CloneHeapValue", false, true,
+   [](Result<void>* result, DataType type, void** location, void* source) {
+     Ops(type)._cloneHeapValue(result, type, location, &source);
+   }},
+  {"CopyHeapValue", true, true,
+   [](Result<void>* result, DataType type, void** location, void* source) {
+     Ops(type)._copyHeapValue(result, type, location, &source);
+   }},
+};
+
+// A failed operation leaves the location as it was.
+void SweepLocationOperations(DataType type, const ValueTypeCase& row, void* source)
+{
+  const DataTypeOperations& ops = Ops(type);
+  for (const LocationOperation& operation : kLocationOperations)
   {
     SCOPED_TRACE(operation._name);
     void* location = nullptr;
@@ -578,16 +585,12 @@ void CheckAllocationFailures(DataType type, const ValueTypeCase& row)
         location = nullptr;
         if (operation._startsHolding)
         {
-          Result<void> r;
-          ops._newHeapValueAt(&r, type, &location);
+          ops._newHeapValueAt(&result, type, &location);
           held = location;
-          if (!r.IsOk())
-          {
-            result = r;
+          if (!result.IsOk())
             return;
-          }
         }
-        result = operation._run(&location);
+        operation._run(&result, type, &location, source);
       },
       [&](bool faulted) {
         if (faulted)
@@ -599,28 +602,41 @@ void CheckAllocationFailures(DataType type, const ValueTypeCase& row)
         {
           EXPECT_TRUE(result.IsOk());
           ASSERT_NE(location, nullptr);
-          if (operation._name == std::string("NewHeapValueAt"))
-            row._expectDefault(location);
+          if (operation._copiesSource)
+            row._expectCopied(location, source);
           else
-            row._expectCopied(location, source.Get());
+            row._expectDefault(location);
         }
-        sourceIntact();
+        ExpectSampleThree(type, row, source);
         ops._deleteHeapValue(type, &location);
         held = nullptr;
         result = Ok();
       });
   }
+}
 
-  // Text: a failed piece gives the null text, never a part of it; nothing leaks.
+// A failed piece gives the null text, never a part of it.
+void SweepText(DataType type, const ValueTypeCase& row, void* source)
+{
   String text;
-  SweepAllocations([&] { ops._toString(&text, type, source.Get(), nullptr); },
+  SweepAllocations([&] { Ops(type)._toString(&text, type, source, nullptr); },
                    [&](bool faulted) {
-                     const std::string expected =
-                       row._expectedText ? row._expectedText(source.Get()) : AddressText(source.Get());
+                     const std::string expected = row._expectedText ? row._expectedText(source) : AddressText(source);
                      EXPECT_EQ(host::ToUtf8(text), faulted ? std::string() : expected);
                      EXPECT_EQ(text.IsNull(), faulted) << "a failed piece must leave no part of the text";
                      text.Reset();
                    });
+}
+
+} // namespace
+
+void CheckAllocationFailures(DataType type, const ValueTypeCase& row)
+{
+  Sample source(type, row, 3);
+  SweepCopies(type, row, source.Get());
+  SweepNewHeapValue(type);
+  SweepLocationOperations(type, row, source.Get());
+  SweepText(type, row, source.Get());
 }
 
 } // namespace yarbo::testing
