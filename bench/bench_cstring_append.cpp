@@ -16,7 +16,7 @@
 #include <chrono>
 #include <string>
 
-#include "kd_noise_glsl_piece.h"
+#include "noise/kd_noise_glsl_piece.h"
 #include "yarbo/text_interface.h"
 
 namespace yarbo {

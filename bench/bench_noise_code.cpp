@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "kd_noise_call.h"
-#include "kd_noise_catalogue.h"
-#include "kd_noise_closure.h"
-#include "kd_noise_code.h"
+#include "noise/kd_noise_call.h"
+#include "noise/kd_noise_catalogue.h"
+#include "noise/kd_noise_closure.h"
+#include "noise/kd_noise_code.h"
 #include "tests/noise_glsl/defined_noise_calls.h"
 #include "tests/support/compute_runner.h"
 #include "tests/support/gl_context.h"

@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "kd_noise_catalogue.h"
-#include "kd_noise_closure.h"
+#include "noise/kd_noise_catalogue.h"
+#include "noise/kd_noise_closure.h"
 
 namespace yarbo {
 namespace {

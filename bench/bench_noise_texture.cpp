@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kd_noise_texture.h"
-#include "kd_r18_noise_generator.h"
+#include "noise/kd_noise_texture.h"
+#include "noise/kd_r18_noise_generator.h"
 
 namespace yarbo {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "host/loader/loader.h"
 #include "host/registry/registries.h"
-#include "kd_crc32c.h"
+#include "datatypes/kd_crc32c.h"
 #include "yarbo/kaleidon_specification.h"
 #include "yarbo/registry_interface.h"
 #include "yarbo/system_interface.h"

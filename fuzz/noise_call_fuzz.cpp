@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_host.h"
-#include "kd_noise_catalogue.h"
+#include "noise/kd_noise_catalogue.h"
 #include "yarbo/kd_programfactory_noise.h"
 #include "yarbo/text_interface.h"
 

@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_host.h"
 #include "fuzz/noise_code_target.h"
-#include "kd_noise_catalogue.h"
+#include "noise/kd_noise_catalogue.h"
 #include "yarbo/kd_programfactory_noise.h"
 
 namespace yarbo::fuzz {

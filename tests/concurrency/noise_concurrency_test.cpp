@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/tools/noise_module_session.h"
-#include "kd_noise_catalogue.h"
+#include "noise/kd_noise_catalogue.h"
 #include "tests/module_frame/module_under_test.h"
 #include "tests/noise_set/noise_test_support.h"
 #include "yarbo/kd_programfactory_noise.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kd_crc32c.h"
+#include "datatypes/kd_crc32c.h"
 #include "tests/datatypes/crc32c_reference.h"
 
 namespace yarbo {

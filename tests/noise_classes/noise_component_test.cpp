@@ -10,7 +10,7 @@
 #include "host/objects/classes.h"
 #include "host/objects/interfaces.h"
 #include "host/registry/registries.h"
-#include "kd_noise_component.h"
+#include "noise/kd_noise_component.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/kd_programfactory_noise.h"
 #include "yarbo/object_interface.h"

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "kd_noise_catalogue.h"
-#include "kd_noise_closure.h"
-#include "kd_noise_code.h"
-#include "kd_noise_emitters.h"
+#include "noise/kd_noise_catalogue.h"
+#include "noise/kd_noise_closure.h"
+#include "noise/kd_noise_code.h"
+#include "noise/kd_noise_emitters.h"
 #include "tests/harness/allocation_sweep.h"
 #include "tests/noise_glsl/noise_text_helpers.h"
 #include "tests/noise_glsl/piece_recorder.h"

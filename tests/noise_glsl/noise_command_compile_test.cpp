@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kd_noise_catalogue.h"
+#include "noise/kd_noise_catalogue.h"
 #include "tests/harness/tool_process.h"
 #include "tests/noise_glsl/defined_noise_calls.h"
 #include "tests/noise_glsl/noise_gl_helpers.h"

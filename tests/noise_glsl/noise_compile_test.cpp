@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "kd_noise_call.h"
-#include "kd_noise_catalogue.h"
+#include "noise/kd_noise_call.h"
+#include "noise/kd_noise_catalogue.h"
 #include "tests/noise_glsl/defined_noise_calls.h"
 #include "tests/noise_glsl/noise_gl_helpers.h"
 #include "tests/noise_glsl/noise_text_helpers.h"

@@ -4,9 +4,9 @@
 #include <random>
 #include <span>
 
-#include "kd_noise_closure.h"
-#include "kd_noise_code.h"
-#include "kd_noise_texture.h"
+#include "noise/kd_noise_closure.h"
+#include "noise/kd_noise_code.h"
+#include "noise/kd_noise_texture.h"
 #include "yarbo/system_interface.h"
 
 namespace yarbo::testing {

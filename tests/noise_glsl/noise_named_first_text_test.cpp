@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kd_noise_emitters.h"
+#include "noise/kd_noise_emitters.h"
 #include "tests/harness/allocation_sweep.h"
 #include "tests/noise_glsl/noise_text_helpers.h"
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "kd_noise_closure.h"
-#include "kd_noise_code.h"
+#include "noise/kd_noise_closure.h"
+#include "noise/kd_noise_code.h"
 #include "tests/noise_glsl/noise_gl_helpers.h"
 #include "tests/support/gl_test_macros.h"
 #include "yarbo/kd_programfactory_noise.h"

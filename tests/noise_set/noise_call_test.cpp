@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host/errors/errors.h"
-#include "kd_noise_call.h"
-#include "kd_noise_catalogue.h"
+#include "noise/kd_noise_call.h"
+#include "noise/kd_noise_catalogue.h"
 #include "noise_test_support.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/text_interface.h"

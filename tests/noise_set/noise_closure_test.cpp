@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/memory/allocator.h"
-#include "kd_noise_catalogue.h"
-#include "kd_noise_closure.h"
+#include "noise/kd_noise_catalogue.h"
+#include "noise/kd_noise_closure.h"
 #include "noise_test_support.h"
 #include "tests/harness/allocation_sweep.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "kd_cell_permutation.h"
+#include "noise/kd_cell_permutation.h"
 
 namespace yarbo {
 namespace {

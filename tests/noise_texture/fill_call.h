@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/errors/errors.h"
-#include "kd_noise_texture.h"
+#include "noise/kd_noise_texture.h"
 #include "tests/noise_texture/texture_buffer.h"
 
 namespace yarbo::testing {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "kd_r18_noise_generator.h"
+#include "noise/kd_r18_noise_generator.h"
 #include "tests/noise_texture/texture_buffer.h"
 #include "yarbo/noise_interface.h"
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "kd_r18_noise_generator.h"
+#include "noise/kd_r18_noise_generator.h"
 
 namespace yarbo {
 namespace {

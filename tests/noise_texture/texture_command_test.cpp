@@ -13,7 +13,7 @@
 
 #include "host/loader/loader.h"
 #include "host/tools/texture_command.h"
-#include "kd_noise_texture.h"
+#include "noise/kd_noise_texture.h"
 #include "tests/harness/live_blocks.h"
 #include "tests/harness/tool_process.h"
 #include "tests/module_frame/module_under_test.h"

@@ -4,7 +4,7 @@
 #include <math.h>
 
 #include "host/math/noise_tables.h"
-#include "kd_cell_permutation.h"
+#include "noise/kd_cell_permutation.h"
 #include "tests/noise_texture/fill_call.h"
 #include "tests/noise_texture/layer_reference.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "kd_default_projection.h"
+#include "projection/kd_default_projection.h"
 
 namespace yarbo::testing {
 

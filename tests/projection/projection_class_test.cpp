@@ -11,7 +11,7 @@
 #include "host/objects/classes.h"
 #include "host/objects/interfaces.h"
 #include "host/registry/registries.h"
-#include "kd_projection_matrices.h"
+#include "projection/kd_projection_matrices.h"
 #include "tests/harness/allocation_sweep.h"
 #include "tests/harness/live_blocks.h"
 #include "tests/module_frame/module_under_test.h"

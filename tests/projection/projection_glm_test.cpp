@@ -9,7 +9,7 @@
 #include <glm/mat4x4.hpp>
 #include <limits>
 
-#include "kd_projection_matrices.h"
+#include "projection/kd_projection_matrices.h"
 #include "tests/projection/projection_cases.h"
 
 namespace yarbo::testing {

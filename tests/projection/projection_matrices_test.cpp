@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-#include "kd_projection_matrices.h"
+#include "projection/kd_projection_matrices.h"
 #include "tests/projection/projection_cases.h"
 
 namespace yarbo::testing {

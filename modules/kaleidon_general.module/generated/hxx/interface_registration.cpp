@@ -5,7 +5,7 @@
 // definitions stand between the registry definitions in the order of the interfaces. They run
 // before the frameworks' `register` files, so each copies the kind and identifier of a still
 // empty declaration: the declaration record it points to is what binds it.
-#include "kd_module.h"
+#include "classes/kd_module.h"
 #include "yarbo/definitions.h"
 #include "yarbo/kaleidon_illumination_stereo_types.h"
 #include "yarbo/kaleidon_interfaces.h"

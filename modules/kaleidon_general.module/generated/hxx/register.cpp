@@ -1,6 +1,6 @@
 // The module's `register` file: the module record and its dependency list. Written by hand; it
 // stands where the layout puts a module's generated `register` file.
-#include "kd_module.h"
+#include "classes/kd_module.h"
 #include "yarbo/record_statics.h"
 
 namespace yarbo {

@@ -1,7 +1,7 @@
 // The noise code generator's component `KaleidonNoiseImpl`, its two classes and their entries in
 // "net.yarbo.kaleidon.registry.kaleidonnoiseclasses", and the element type of that registry,
 // which the module holds.
-#include "kd_module.h"
+#include "classes/kd_module.h"
 #include "kd_noise_component.h"
 #include "yarbo/kaleidon_object_base.h"
 #include "yarbo/kaleidon_programfactory.h"

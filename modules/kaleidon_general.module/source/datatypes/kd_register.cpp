@@ -1,7 +1,7 @@
 // The module's value types: their data-type records and their registrations in
 // "net.yarbo.registry.datatypes".
+#include "classes/kd_module.h"
 #include "kd_datatype_bodies.h"
-#include "kd_module.h"
 #include "kd_specification_operations.h"
 #include "kd_value_operations.h"
 #include "yarbo/datatype_registration.h"

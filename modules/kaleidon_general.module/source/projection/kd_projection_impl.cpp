@@ -1,9 +1,9 @@
 // The default projection class "net.yarbo.kaleidon.class.defaultprojection": its component, its
 // entry in "net.yarbo.kaleidon.registry.kaleidonprojectionclasses", and the element type of that
 // registry, which the module holds.
-#include "kd_class_entry.h"
+#include "classes/kd_class_entry.h"
+#include "classes/kd_module.h"
 #include "kd_default_projection.h"
-#include "kd_module.h"
 #include "yarbo/kaleidon_projection.h"
 #include "yarbo/kaleidon_registries.h"
 #include "yarbo/lazy_datatype.h"

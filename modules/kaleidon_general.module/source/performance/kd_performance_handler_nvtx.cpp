@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "kd_module.h"
+#include "classes/kd_module.h"
 #include "yarbo/diagnostics.h"
 #include "yarbo/dll_interface.h"
 #include "yarbo/error_interface.h"

@@ -1,6 +1,6 @@
 #include "kd_default_projection.h"
 
-#include "kd_method_table_part.h"
+#include "classes/kd_method_table_part.h"
 #include "kd_projection_matrices.h"
 
 namespace yarbo {

@@ -1,6 +1,6 @@
 #include "kd_noise_component.h"
 
-#include "kd_method_table_part.h"
+#include "classes/kd_method_table_part.h"
 #include "kd_noise_call.h"
 #include "kd_noise_closure.h"
 #include "kd_noise_code.h"

@@ -3,7 +3,7 @@
 // the host makes and refuses the classes.
 #pragma once
 
-#include "kd_class_entry.h"
+#include "classes/kd_class_entry.h"
 #include "yarbo/class_interface.h"
 
 namespace yarbo {

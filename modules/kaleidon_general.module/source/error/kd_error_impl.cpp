@@ -2,9 +2,9 @@
 // made of the host's error-object class and that component, and its prototype object.
 #include <utility>
 
-#include "kd_class_entry.h"
+#include "classes/kd_class_entry.h"
+#include "classes/kd_module.h"
 #include "kd_error_component.h"
-#include "kd_module.h"
 #include "yarbo/definitions.h"
 #include "yarbo/error_object_declaration.h"
 #include "yarbo/kaleidon_error.h"
