@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "datatypes/kd_crc32c.h"
 #include "host/loader/loader.h"
 #include "host/registry/registries.h"
-#include "datatypes/kd_crc32c.h"
 #include "yarbo/kaleidon_specification.h"
 #include "yarbo/registry_interface.h"
 #include "yarbo/system_interface.h"

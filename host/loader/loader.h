@@ -19,7 +19,8 @@
 // segments, has another word 0, a record pointer that is misaligned or leads outside those
 // segments (record_walk.h), a malformed chain, no binary glue record, or a failing
 // initialization step is refused with an illegal-argument error (an out-of-memory error on the
-// way is passed on as it is); whatever its activation had done is undone and nothing stays loaded. A definition whose start fails is reported
+// way is passed on as it is); whatever its activation had done is undone and nothing stays loaded. A definition whose
+// start fails is reported
 // ("could not start @: @", a warning) and stays unstarted; the rest of the module is activated.
 //
 // Registries that a module defines belong to the host from then on and outlive the module.

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "datatypes/kd_crc32c.h"
 #include "host/machine/machine_info.h"
 #include "host/memory/allocator.h"
 #include "host/text/text.h"
-#include "datatypes/kd_crc32c.h"
 #include "tests/datatypes/crc32c_reference.h"
 #include "tests/datatypes/specification_values.h"
 #include "tests/module_frame/module_under_test.h"

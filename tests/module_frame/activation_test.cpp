@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/loader/configuration.h"
-#include "host/text/console.h"
 #include "host/errors/errors.h"
+#include "host/loader/configuration.h"
 #include "host/loader/loader.h"
 #include "host/registry/registries.h"
+#include "host/text/console.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/definitions.h"
 #include "yarbo/lazy_datatype.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/text/console.h"
 #include "host/runtime.h"
+#include "host/text/console.h"
 #include "tests/module_frame/module_under_test.h"
 #include "yarbo/definitions.h"
 #include "yarbo/lazy_datatype.h"

@@ -6,9 +6,9 @@
 #include <math.h>
 #include <vector>
 
-#include "host/memory/allocator.h"
 #include "host/errors/errors.h"
 #include "host/math/noise_tables.h"
+#include "host/memory/allocator.h"
 #include "tests/harness/allocation_sweep.h"
 #include "yarbo/noise_interface.h"
 #include "yarbo/system_interface.h"
