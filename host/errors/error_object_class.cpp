@@ -26,99 +26,67 @@ Error ErrorOfData(void* self)
   return Error(ObjectRef::Share(ObjectOfData(self)));
 }
 
-SourceLocation GetLocation(void* self)
-{
-  return Data(self)->_location;
-}
-
-void SetLocation(void* self, const SourceLocation& location)
-{
-  Data(self)->_location = location;
-}
-
-const char* GetFile(void* self)
-{
-  return Data(self)->_location._file;
-}
-
-Int32 GetLine(void* self)
-{
-  return Data(self)->_location._line;
-}
-
-String GetStoredMessage(void* self)
-{
-  return Data(self)->_message;
-}
-
-String GetMessage(void* self)
-{
-  return Data(self)->_message;
-}
-
-void SetMessage(void* self, const String& message)
-{
-  Data(self)->_message = message;
-}
-
-Bool HasStoredMessage(void* self)
-{
-  return Data(self)->_message.GetLength() > 0;
-}
-
-void ClearMessage(void* self)
-{
-  Data(self)->_message.Reset();
-}
-
-Id GetClassId(void* self)
-{
-  return ObjectOfData(self)->_class->_id;
-}
-
-Bool Is(void* self, const Id& classId)
-{
-  return ObjectOfData(self)->_class->_id == classId;
-}
-
-String ToString(void* self)
-{
-  const String message = ErrorInterface::GetMessage(ErrorOfData(self));
-  const Id& id = ObjectOfData(self)->_class->_id;
-  return message.GetLength() > 0 ? Format("@: @", {id, message}) : Format("@", {id});
-}
-
-void MakeCurrent(void* self)
-{
-  SystemInterface::SetCurrentError(ErrorOfData(self));
-}
-
 Bool SameFile(const char* a, const char* b)
 {
   return a == b || (a && b && std::strcmp(a, b) == 0);
 }
 
-Bool IsSameError(void* self, const ObjectHeader* other)
+// The methods of `ErrorInterface`, by the names of their methods.
+struct ErrorObjectMethods
 {
-  if (!other || !(other->_class->_id == ObjectOfData(self)->_class->_id))
-    return false;
-  const ErrorData* a = Data(self);
-  const auto* b = reinterpret_cast<const ErrorData*>(reinterpret_cast<const char*>(other) + kFirstComponentOffset);
-  return a->_message.GetView() == b->_message.GetView() && SameFile(a->_location._file, b->_location._file) &&
-         a->_location._line == b->_location._line;
-}
+  static SourceLocation GetLocation(void* self) { return Data(self)->_location; }
 
-Result<void> AppendMessage(void* self, const String& text)
-{
-  // Appending to a shared copy keeps the stored message when no memory can be had.
-  String message = Data(self)->_message;
-  if (!StringInterface::MakeWritable(message))
-    return MakeError(HostError::OutOfMemory, YARBO_HERE);
-  if (Result<void> r = StringInterface::Append(message, text); !r.IsOk())
-    return r;
-  Data(self)->_message = message;
-  return Ok();
-}
+  static void SetLocation(void* self, const SourceLocation& location) { Data(self)->_location = location; }
+
+  static const char* GetFile(void* self) { return Data(self)->_location._file; }
+
+  static Int32 GetLine(void* self) { return Data(self)->_location._line; }
+
+  static String GetStoredMessage(void* self) { return Data(self)->_message; }
+
+  static String GetMessage(void* self) { return Data(self)->_message; }
+
+  static void SetMessage(void* self, const String& message) { Data(self)->_message = message; }
+
+  static Bool HasStoredMessage(void* self) { return Data(self)->_message.GetLength() > 0; }
+
+  static void ClearMessage(void* self) { Data(self)->_message.Reset(); }
+
+  static Id GetClassId(void* self) { return ObjectOfData(self)->_class->_id; }
+
+  static Bool Is(void* self, const Id& classId) { return ObjectOfData(self)->_class->_id == classId; }
+
+  static String ToString(void* self)
+  {
+    const String message = ErrorInterface::GetMessage(ErrorOfData(self));
+    const Id& id = ObjectOfData(self)->_class->_id;
+    return message.GetLength() > 0 ? Format("@: @", {id, message}) : Format("@", {id});
+  }
+
+  static void MakeCurrent(void* self) { SystemInterface::SetCurrentError(ErrorOfData(self)); }
+
+  static Bool IsSameError(void* self, const ObjectHeader* other)
+  {
+    if (!other || !(other->_class->_id == ObjectOfData(self)->_class->_id))
+      return false;
+    const ErrorData* a = Data(self);
+    const auto* b = reinterpret_cast<const ErrorData*>(reinterpret_cast<const char*>(other) + kFirstComponentOffset);
+    return a->_message.GetView() == b->_message.GetView() && SameFile(a->_location._file, b->_location._file) &&
+           a->_location._line == b->_location._line;
+  }
+
+  static Result<void> AppendMessage(void* self, const String& text)
+  {
+    // Appending to a shared copy keeps the stored message when no memory can be had.
+    String message = Data(self)->_message;
+    if (!StringInterface::MakeWritable(message))
+      return MakeError(HostError::OutOfMemory, YARBO_HERE);
+    if (Result<void> r = StringInterface::Append(message, text); !r.IsOk())
+      return r;
+    Data(self)->_message = message;
+    return Ok();
+  }
+};
 
 void Construct(void* data)
 {
@@ -150,10 +118,7 @@ Bool FillMethodTable(ClassObject* cls, Int offset, MethodEntry* copyTarget)
     std::memcpy(copyTarget, objectPart, sizeof(MethodEntry) * ObjectInterface::kSlotCount);
     std::memcpy(copyTarget + ObjectInterface::kSlotCount, part, sizeof(MethodEntry) * ErrorInterface::kSlotCount);
   }
-#define YARBO_FILL_ERROR_METHOD(R, name, params, args)                                                                 \
-  SetMethod<ErrorInterface::name##Function>(part, ErrorInterface::k##name##Slot, &name, offset);
-  YARBO_ERROR_INTERFACE_METHODS(YARBO_FILL_ERROR_METHOD)
-#undef YARBO_FILL_ERROR_METHOD
+  ErrorInterface::SetMethods<ErrorObjectMethods>(part, offset);
   return true;
 }
 

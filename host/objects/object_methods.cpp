@@ -12,63 +12,58 @@ const ObjectHeader* Self(void* self)
   return static_cast<const ObjectHeader*>(self);
 }
 
-Result<void> CopyFrom(void* self, const ObjectHeader* source)
+// The default methods, by the names of their methods.
+struct DefaultObjectMethods
 {
-  return CopyObjectData(static_cast<ObjectHeader*>(self), source);
-}
+  static Result<void> CopyFrom(void* self, const ObjectHeader* source)
+  {
+    return CopyObjectData(static_cast<ObjectHeader*>(self), source);
+  }
 
-Result<ObjectRef> Clone(void* self, const SourceLocation& location)
-{
-  Result<ObjectRef> copy = CreateObject(GetHostClass(Self(self)), location);
-  if (!copy.IsOk())
+  static Result<ObjectRef> Clone(void* self, const SourceLocation& location)
+  {
+    Result<ObjectRef> copy = CreateObject(GetHostClass(Self(self)), location);
+    if (!copy.IsOk())
+      return copy;
+    if (Result<void> r = CopyObjectData(copy.GetValue().Get(), Self(self)); !r.IsOk())
+      return r.GetError();
     return copy;
-  if (Result<void> r = CopyObjectData(copy.GetValue().Get(), Self(self)); !r.IsOk())
-    return r.GetError();
-  return copy;
-}
+  }
 
-Bool IsEqual(void* self, const ObjectHeader* other)
-{
-  return Self(self) == other;
-}
+  static Bool IsEqual(void* self, const ObjectHeader* other) { return Self(self) == other; }
 
-Int32 Compare(void* self, const ObjectHeader* other)
-{
-  const auto a = reinterpret_cast<std::uintptr_t>(self), b = reinterpret_cast<std::uintptr_t>(other);
-  return a < b ? -1 : a > b ? 1 : 0;
-}
+  static Int32 Compare(void* self, const ObjectHeader* other)
+  {
+    const auto a = reinterpret_cast<std::uintptr_t>(self), b = reinterpret_cast<std::uintptr_t>(other);
+    return a < b ? -1 : a > b ? 1 : 0;
+  }
 
-UInt GetHashCode(void* self)
-{
-  UInt h = reinterpret_cast<std::uintptr_t>(self);
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  return h ^ (h >> 33);
-}
+  static UInt GetHashCode(void* self)
+  {
+    UInt h = reinterpret_cast<std::uintptr_t>(self);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
+  }
 
-String ToString(void* self)
-{
-  return Format("@ object", {Self(self)->_class->_id});
-}
+  static String ToString(void* self) { return Format("@ object", {Self(self)->_class->_id}); }
 
-Result<void> Describe(void* self, void* stream)
-{
-  const ClassObject* cls = GetHostClass(Self(self));
-  for (Int i = 0; cls && i < cls->_components.GetCount(); ++i)
-    if (auto* describe = cls->_components[i]._definition->_callbacks._describe)
-      if (Result<void> r = describe(stream); !r.IsOk())
-        return r;
-  return Ok();
-}
+  static Result<void> Describe(void* self, void* stream)
+  {
+    const ClassObject* cls = GetHostClass(Self(self));
+    for (Int i = 0; cls && i < cls->_components.GetCount(); ++i)
+      if (auto* describe = cls->_components[i]._definition->_callbacks._describe)
+        if (Result<void> r = describe(stream); !r.IsOk())
+          return r;
+    return Ok();
+  }
+};
 
 } // namespace
 
 void FillDefaultObjectMethods(MethodEntry* part)
 {
-#define YARBO_FILL_DEFAULT(R, name, params, args)                                                                      \
-  SetMethod<ObjectInterface::name##Function>(part, ObjectInterface::k##name##Slot, &name, 0);
-  YARBO_OBJECT_INTERFACE_METHODS(YARBO_FILL_DEFAULT)
-#undef YARBO_FILL_DEFAULT
+  ObjectInterface::SetMethods<DefaultObjectMethods>(part, 0);
 }
 
 } // namespace yarbo::host

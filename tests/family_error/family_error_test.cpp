@@ -218,12 +218,12 @@ TEST(FamilyError, EveryCodeReportsItsMessageAndATextFollowsAfterAColon)
   for (const MessageRow& row : kMessages)
   {
     SCOPED_TRACE(row._code);
-    KaleidonErrorInterface::SetErrorCode(error.Get(), static_cast<KALEIDON_ERROR>(row._code), String());
+    KaleidonErrorInterface::SetErrorCode(error.Get(), row._code, String());
     EXPECT_EQ(KaleidonErrorInterface::GetErrorCode(error.Get()), row._code);
     EXPECT_EQ(MessageOf(error), row._message);
-    KaleidonErrorInterface::SetErrorCode(error.Get(), static_cast<KALEIDON_ERROR>(row._code), MakeText(""));
+    KaleidonErrorInterface::SetErrorCode(error.Get(), row._code, MakeText(""));
     EXPECT_EQ(MessageOf(error), row._message) << "an empty text adds nothing";
-    KaleidonErrorInterface::SetErrorCode(error.Get(), static_cast<KALEIDON_ERROR>(row._code), text);
+    KaleidonErrorInterface::SetErrorCode(error.Get(), row._code, text);
     EXPECT_EQ(MessageOf(error), std::string(row._message) + ": shader.glsl:12");
   }
 }
@@ -235,15 +235,15 @@ TEST(FamilyError, SettingTheTextItHoldsChangesOnlyTheCode)
   const Error error = NewError();
   ASSERT_FALSE(error.IsNull());
   const String text = MakeText("held");
-  KaleidonErrorInterface::SetErrorCode(error.Get(), KALEIDON_ERROR::COMPILER_ERROR, text);
+  KaleidonErrorInterface::SetErrorCode(error.Get(), static_cast<UInt32>(KALEIDON_ERROR::COMPILER_ERROR), text);
   const String& held = TextOf(error, *records._component);
   EXPECT_EQ(held.GetData(), text.GetData());
   const Int count = CountOf(text);
-  KaleidonErrorInterface::SetErrorCode(error.Get(), KALEIDON_ERROR::LINKER_ERROR, held);
+  KaleidonErrorInterface::SetErrorCode(error.Get(), static_cast<UInt32>(KALEIDON_ERROR::LINKER_ERROR), held);
   EXPECT_EQ(CountOf(text), count);
   EXPECT_EQ(TextOf(error, *records._component).GetData(), text.GetData());
   EXPECT_EQ(MessageOf(error), "LINKER_ERROR: held");
-  KaleidonErrorInterface::SetErrorCode(error.Get(), KALEIDON_ERROR::LINKER_ERROR, String());
+  KaleidonErrorInterface::SetErrorCode(error.Get(), static_cast<UInt32>(KALEIDON_ERROR::LINKER_ERROR), String());
   EXPECT_EQ(CountOf(text), count - 1);
   EXPECT_EQ(MessageOf(error), "LINKER_ERROR");
 }
@@ -255,7 +255,8 @@ TEST(FamilyError, CopiesShareTheTextAndSelfCopiesKeepIt)
   const Error source = NewError();
   const Error target = NewError();
   ASSERT_FALSE(source.IsNull() || target.IsNull());
-  KaleidonErrorInterface::SetErrorCode(source.Get(), KALEIDON_ERROR::BUFFER_WAS_NOT_MAPPED, MakeText("vbo 3"));
+  KaleidonErrorInterface::SetErrorCode(source.Get(), static_cast<UInt32>(KALEIDON_ERROR::BUFFER_WAS_NOT_MAPPED),
+                                       MakeText("vbo 3"));
   const String& text = TextOf(source, *records._component);
   const Int count = CountOf(text);
 
@@ -311,7 +312,7 @@ TEST(FamilyError, GetMessageUnderAllocationFailuresLosesTheSuffixOrTheMessageBut
   for (const MessageRow& row : {kMessages[1], kMessages[12]})
   {
     SCOPED_TRACE(row._code);
-    KaleidonErrorInterface::SetErrorCode(error.Get(), static_cast<KALEIDON_ERROR>(row._code), text);
+    KaleidonErrorInterface::SetErrorCode(error.Get(), row._code, text);
     const std::string full = std::string(row._message) + ": timeout";
     std::string message;
     SweepAllocations(

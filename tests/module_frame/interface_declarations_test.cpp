@@ -415,6 +415,16 @@ TEST(InterfaceDeclarations, PublishedHashesStandInTheirSlots)
   }
 }
 
+// The family error's two methods: the published hash of `GetErrorCode`, then the module's own
+// hash of `SetErrorCode`, the hash of the types "void(UInt32,const String&)".
+TEST(InterfaceDeclarations, TheFamilyErrorHasThePublishedHashThenItsOwn)
+{
+  YARBO_LOAD_TEST_MODULE(module);
+  const InterfaceDeclaration* d = FindInterface(module, "KaleidonErrorInterface");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(NamesOf(*d), (std::vector<std::string>{"GetErrorCode@4e28dc5dcf18c590", "SetErrorCode@15e0d4380435e0d"}));
+}
+
 TEST(InterfaceDeclarations, OverloadsDifferAndEqualSignaturesShareTheHash)
 {
   YARBO_LOAD_TEST_MODULE(module);

@@ -1,16 +1,21 @@
 // Virtual interfaces: interfaces that objects implement through their class's method table.
 //
-// An interface is listed once, as a method list in slot order:
+// An interface is listed once, as a method list in slot order; a method may end with the hash
+// that was published for it, which then stands in place of its own:
 //
 //   #define YARBO_FOO_INTERFACE_METHODS(M)
 //     M(Bool, IsReady, (), ())
-//     M(Result<void>, Resize, (Int width, Int height), (width, height))      (one macro line)
+//     M(Result<void>, Resize, (Int width, Int height), (width, height))
+//     M(Int, GetSize, (), (), 0x7d0e6f3d29c239e7)                             (one macro line)
 //   YARBO_VIRTUAL_INTERFACE(FooInterface, "net.yarbo.interface.foo", const ObjectHeader*, YARBO_FOO_INTERFACE_METHODS)
 //
-// which gives `FooInterface::kId`, the slot constants `kIsReadySlot`, `kResizeSlot`, `kSlotCount`,
-// the published method-name text `FooInterface::kMethodNames` ("IsReady@<hash>\0Resize@<hash>\0\0"),
-// the implementation type of each slot `FooInterface::ResizeFunction` (first parameter: the
-// object plus the entry's adjustment) and call wrappers `FooInterface::Resize(object, w, h)`.
+// which gives `FooInterface::kId`, the slot constants `kIsReadySlot`, `kResizeSlot`, ...,
+// `kSlotCount`, the published method-name text `FooInterface::kMethodNames`
+// ("IsReady@<hash>\0Resize@<hash>\0GetSize@7d0e6f3d29c239e7\0\0"), the implementation type of
+// each slot `FooInterface::ResizeFunction` (first parameter: the object plus the entry's
+// adjustment), call wrappers `FooInterface::Resize(object, w, h)` and the filler
+// `FooInterface::SetMethods<FooMethods>(part, adjust)`, which writes every slot with the function
+// of the method's name in `FooMethods` (a function of another type does not compile).
 // The hash is FNV-1a (64 bit) of the types of the signature "<result> (<parameters>)" as
 // signature_types.h reads them, in lower-case hexadecimal without leading zeros: parameter
 // names and spacing are not part of it, so methods of one signature share the hash.
@@ -133,13 +138,13 @@ template <typename R> R NeutralMethodResult()
     return R{};
 }
 
-#define YARBO_VIRTUAL_SIGNATURE(R, name, params, args) {#name, #R " " #params},
-#define YARBO_VIRTUAL_SLOT_ENUM(R, name, params, args) kSlotOf##name,
-#define YARBO_VIRTUAL_SLOT(R, name, params, args) static constexpr ::yarbo::Int k##name##Slot = kSlotOf##name;
-#define YARBO_VIRTUAL_FUNCTION_TYPE(R, name, params, args)                                                             \
+#define YARBO_VIRTUAL_SIGNATURE(R, name, params, args, ...) {#name, #R " " #params __VA_OPT__(, __VA_ARGS__)},
+#define YARBO_VIRTUAL_SLOT_ENUM(R, name, ...) kSlotOf##name,
+#define YARBO_VIRTUAL_SLOT(R, name, ...) static constexpr ::yarbo::Int k##name##Slot = kSlotOf##name;
+#define YARBO_VIRTUAL_FUNCTION_TYPE(R, name, params, ...)                                                              \
   using name##Function = ::yarbo::MethodFunctionOf<R params>::Type;
 #define YARBO_VIRTUAL_AFTER_SELF(...) __VA_OPT__(, __VA_ARGS__)
-#define YARBO_VIRTUAL_CALL(R, name, params, args)                                                                      \
+#define YARBO_VIRTUAL_CALL(R, name, params, args, ...)                                                                 \
   static R name(Self self YARBO_VIRTUAL_AFTER_SELF params)                                                             \
   {                                                                                                                    \
     const ::yarbo::ObjectHeader* object = ::yarbo::ObjectOf(self);                                                     \
@@ -149,6 +154,8 @@ template <typename R> R NeutralMethodResult()
     void* adjusted = const_cast<char*>(reinterpret_cast<const char*>(object)) + entry->_adjust;                        \
     return reinterpret_cast<name##Function>(entry->_function)(adjusted YARBO_VIRTUAL_AFTER_SELF args);                 \
   }
+#define YARBO_VIRTUAL_SET_METHOD(R, name, ...)                                                                         \
+  ::yarbo::SetMethod<name##Function>(part, k##name##Slot, Methods::name, adjust);
 
 #define YARBO_VIRTUAL_INTERFACE(Name, IdText, SelfType, METHODS)                                                       \
   inline constexpr ::yarbo::MethodSignatureText k##Name##Signatures[] = {METHODS(YARBO_VIRTUAL_SIGNATURE)};            \
@@ -168,6 +175,10 @@ template <typename R> R NeutralMethodResult()
     static constexpr const char* kMethodNames = k##Name##MethodNameText.data();                                        \
     METHODS(YARBO_VIRTUAL_FUNCTION_TYPE)                                                                               \
     METHODS(YARBO_VIRTUAL_CALL)                                                                                        \
+    template <typename Methods> static void SetMethods(::yarbo::MethodEntry* part, ::yarbo::Int adjust)                \
+    {                                                                                                                  \
+      METHODS(YARBO_VIRTUAL_SET_METHOD)                                                                                \
+    }                                                                                                                  \
   };
 
 // Writes `function` with `adjust` into `slot` of `part`; the function's type must be the slot's.

@@ -1,12 +1,11 @@
 // The family error: `KaleidonErrorInterface`, which every error of the class
 // "net.yarbo.kaleidon.error.kaleidon" answers besides `ErrorInterface`:
 //
-//   KaleidonErrorInterface::SetErrorCode(error, KALEIDON_ERROR::COMPILER_ERROR, log);
+//   KaleidonErrorInterface::SetErrorCode(error, static_cast<UInt32>(KALEIDON_ERROR::COMPILER_ERROR), log);
 //   UInt32 code = KaleidonErrorInterface::GetErrorCode(error);
 #pragma once
 
 #include "yarbo/class_interface.h"
-#include "yarbo/kaleidon_method_lists.h"
 #include "yarbo/text.h"
 #include "yarbo/virtual_interface.h"
 
@@ -37,48 +36,14 @@ enum class KALEIDON_ERROR : UInt32
   KALEIDON_INTERNAL_ERROR = 100000,
 };
 
-namespace kaleidon_methods {
-inline constexpr MethodSignatureText kKaleidonErrorInterfaceMethods[] = {
-  Overload("GetErrorCode", 0x4e28dc5dcf18c590),
-  Method("SetErrorCode", "void (UInt32 code, const String& text)"),
-};
-} // namespace kaleidon_methods
+// `GetErrorCode` gives the error's code, a `KALEIDON_ERROR` value; `SetErrorCode` sets the code
+// and the extra text (null for none), which the error shares.
+#define YARBO_KALEIDON_ERROR_METHODS(M)                                                                                \
+  M(UInt32, GetErrorCode, (), (), 0x4e28dc5dcf18c590)                                                                  \
+  M(void, SetErrorCode, (UInt32 code, const String& text), (code, text))
 
-struct KaleidonErrorInterface
-{
-  using Self = const ObjectHeader*;
-  static constexpr Id kId = MakeId("net.yarbo.kaleidon.interface.kaleidonerror");
-  static constexpr const char* kName = "KaleidonErrorInterface";
-
-  static constexpr Int kGetErrorCodeSlot = 0;
-  static constexpr Int kSetErrorCodeSlot = 1;
-  static constexpr Int kSlotCount = 2;
-
-  static constexpr const char* kMethodNames = MethodNameText<kaleidon_methods::kKaleidonErrorInterfaceMethods>.data();
-
-  using GetErrorCodeFunction = UInt32 (*)(void* self);
-  using SetErrorCodeFunction = void (*)(void* self, UInt32 code, const String& text);
-
-  // The error's code, a `KALEIDON_ERROR` value.
-  static UInt32 GetErrorCode(Self error)
-  {
-    const MethodEntry* entry = FindVirtualMethod(error, kId, kGetErrorCodeSlot, kName, "GetErrorCode");
-    return entry ? reinterpret_cast<GetErrorCodeFunction>(entry->_function)(Adjusted(error, *entry)) : 0;
-  }
-  // Sets the code and the extra text (null for none); the error shares `text`.
-  static void SetErrorCode(Self error, KALEIDON_ERROR code, const String& text)
-  {
-    if (const MethodEntry* entry = FindVirtualMethod(error, kId, kSetErrorCodeSlot, kName, "SetErrorCode"))
-      reinterpret_cast<SetErrorCodeFunction>(entry->_function)(Adjusted(error, *entry), static_cast<UInt32>(code),
-                                                               text);
-  }
-
-private:
-  static void* Adjusted(Self error, const MethodEntry& entry)
-  {
-    return const_cast<char*>(reinterpret_cast<const char*>(error)) + entry._adjust;
-  }
-};
+YARBO_VIRTUAL_INTERFACE(KaleidonErrorInterface, "net.yarbo.kaleidon.interface.kaleidonerror", const ObjectHeader*,
+                        YARBO_KALEIDON_ERROR_METHODS)
 
 // Declaration records (kind 1), filled by the Kaleidon framework's `register` file.
 extern InterfaceDeclaration g_KaleidonErrorInterfaceDeclaration;

@@ -72,84 +72,54 @@ inline void DeclareKaleidonProjectionUses(HeaderUseRecord (&uses)[1], SourceFile
   DeclareHeaderUses(uses, {&g_KaleidonProjectionInterfaceDeclaration}, file, "yarbo/kaleidon_projection");
 }
 
-// The methods of `KaleidonProjectionInterface` in slot order, as
-// M(result, name, published signature hash, (parameters), (arguments)). Methods of one hash
-// share one signature. The matrix builders fill `out` when it is not null.
+// The methods of `KaleidonProjectionInterface` in slot order, each with the signature hash that
+// the family published for it (methods of one hash share one signature). The matrix builders
+// fill `out` when it is not null.
 #define YARBO_KALEIDON_PROJECTION_METHODS(M)                                                                           \
-  M(void, Init, "22ba166ff95ab77",                                                                                     \
+  M(void, Init,                                                                                                        \
     (KALEIDON_ORIGIN screenOrigin, KALEIDON_XY_RANGE xyRange, KALEIDON_DEPTH_RANGE screenDepthRange,                   \
      KALEIDON_ORIGIN fragCoordOrigin, KALEIDON_ORIGIN textureOrigin, KALEIDON_DEPTH_RANGE textureDepthRange),          \
-    (screenOrigin, xyRange, screenDepthRange, fragCoordOrigin, textureOrigin, textureDepthRange))                      \
-  M(Matrix4d, MatrixFrustumRHS, "9d968a18bb29eac9",                                                                    \
+    (screenOrigin, xyRange, screenDepthRange, fragCoordOrigin, textureOrigin, textureDepthRange), 0x22ba166ff95ab77)   \
+  M(Matrix4d, MatrixFrustumRHS,                                                                                        \
     (KALEIDON_PROJECTION_TARGET target, Float64 left, Float64 right, Float64 bottom, Float64 top, Float64 near,        \
      Float64 far, Vector4d * out),                                                                                     \
-    (target, left, right, bottom, top, near, far, out))                                                                \
-  M(Matrix4d, MatrixFrustumLHS, "9d968a18bb29eac9",                                                                    \
+    (target, left, right, bottom, top, near, far, out), 0x9d968a18bb29eac9)                                            \
+  M(Matrix4d, MatrixFrustumLHS,                                                                                        \
     (KALEIDON_PROJECTION_TARGET target, Float64 left, Float64 right, Float64 bottom, Float64 top, Float64 near,        \
      Float64 far, Vector4d * out),                                                                                     \
-    (target, left, right, bottom, top, near, far, out))                                                                \
-  M(Matrix4d, MatrixPerspectiveRHS, "7cb20b916fb0662d",                                                                \
+    (target, left, right, bottom, top, near, far, out), 0x9d968a18bb29eac9)                                            \
+  M(Matrix4d, MatrixPerspectiveRHS,                                                                                    \
     (KALEIDON_PROJECTION_TARGET target, Float64 fovY, Float64 aspect, Float64 near, Float64 far, Vector4d * out),      \
-    (target, fovY, aspect, near, far, out))                                                                            \
-  M(Matrix4d, MatrixPerspectiveRHSFov90Deg, "47fc5f1ff880fb9b",                                                        \
+    (target, fovY, aspect, near, far, out), 0x7cb20b916fb0662d)                                                        \
+  M(Matrix4d, MatrixPerspectiveRHSFov90Deg,                                                                            \
     (KALEIDON_PROJECTION_TARGET target, Float64 aspect, Float64 near, Float64 far, Vector4d * out),                    \
-    (target, aspect, near, far, out))                                                                                  \
-  M(Matrix4d, MatrixPerspectiveLHS, "7cb20b916fb0662d",                                                                \
+    (target, aspect, near, far, out), 0x47fc5f1ff880fb9b)                                                              \
+  M(Matrix4d, MatrixPerspectiveLHS,                                                                                    \
     (KALEIDON_PROJECTION_TARGET target, Float64 fovY, Float64 aspect, Float64 near, Float64 far, Vector4d * out),      \
-    (target, fovY, aspect, near, far, out))                                                                            \
-  M(Matrix4d, MatrixParallelProjectionLHS, "9d968a18bb29eac9",                                                         \
+    (target, fovY, aspect, near, far, out), 0x7cb20b916fb0662d)                                                        \
+  M(Matrix4d, MatrixParallelProjectionLHS,                                                                             \
     (KALEIDON_PROJECTION_TARGET target, Float64 left, Float64 right, Float64 bottom, Float64 top, Float64 near,        \
      Float64 far, Vector4d * out),                                                                                     \
-    (target, left, right, bottom, top, near, far, out))                                                                \
-  M(Matrix4d, MatrixParallelProjectionRHS, "9d968a18bb29eac9",                                                         \
+    (target, left, right, bottom, top, near, far, out), 0x9d968a18bb29eac9)                                            \
+  M(Matrix4d, MatrixParallelProjectionRHS,                                                                             \
     (KALEIDON_PROJECTION_TARGET target, Float64 left, Float64 right, Float64 bottom, Float64 top, Float64 near,        \
      Float64 far, Vector4d * out),                                                                                     \
-    (target, left, right, bottom, top, near, far, out))                                                                \
-  M(Matrix4d, MatrixFragCoordToScreenCoord, "b10ca7703df9bef0", (UInt32 mode, Float64 width, Float64 height),          \
-    (mode, width, height))                                                                                             \
-  M(KALEIDON_ORIGIN, GetScreenOrigin, "4dc3e2054d181e26", (), ())                                                      \
-  M(KALEIDON_XY_RANGE, GetXYRange, "f8e5cc99b0e4b031", (), ())                                                         \
-  M(KALEIDON_DEPTH_RANGE, GetScreenDepthRange, "4d6f5c64136d0c71", (), ())                                             \
-  M(KALEIDON_ORIGIN, GetFragCoordOrigin, "4dc3e2054d181e26", (), ())                                                   \
-  M(KALEIDON_ORIGIN, GetTextureOrigin, "4dc3e2054d181e26", (), ())                                                     \
-  M(KALEIDON_DEPTH_RANGE, GetTextureDepthRange, "4d6f5c64136d0c71", (), ())                                            \
-  M(Vector4d, ScreenToClipSpace, "8b102a0ae1a77a01", (const Vector3d& pixel, Int width, Int height, UInt32 mode),      \
-    (pixel, width, height, mode))
-
-#define YARBO_KD_PROJECTION_NAME(R, name, hash, params, args) #name "@" hash "\0"
-#define YARBO_KD_PROJECTION_SLOT_ENUM(R, name, hash, params, args) YARBO_VIRTUAL_SLOT_ENUM(R, name, params, args)
-#define YARBO_KD_PROJECTION_SLOT(R, name, hash, params, args) YARBO_VIRTUAL_SLOT(R, name, params, args)
-#define YARBO_KD_PROJECTION_TYPE(R, name, hash, params, args) YARBO_VIRTUAL_FUNCTION_TYPE(R, name, params, args)
-#define YARBO_KD_PROJECTION_CALL(R, name, hash, params, args) YARBO_VIRTUAL_CALL(R, name, params, args)
+    (target, left, right, bottom, top, near, far, out), 0x9d968a18bb29eac9)                                            \
+  M(Matrix4d, MatrixFragCoordToScreenCoord, (UInt32 mode, Float64 width, Float64 height), (mode, width, height),       \
+    0xb10ca7703df9bef0)                                                                                                \
+  M(KALEIDON_ORIGIN, GetScreenOrigin, (), (), 0x4dc3e2054d181e26)                                                      \
+  M(KALEIDON_XY_RANGE, GetXYRange, (), (), 0xf8e5cc99b0e4b031)                                                         \
+  M(KALEIDON_DEPTH_RANGE, GetScreenDepthRange, (), (), 0x4d6f5c64136d0c71)                                             \
+  M(KALEIDON_ORIGIN, GetFragCoordOrigin, (), (), 0x4dc3e2054d181e26)                                                   \
+  M(KALEIDON_ORIGIN, GetTextureOrigin, (), (), 0x4dc3e2054d181e26)                                                     \
+  M(KALEIDON_DEPTH_RANGE, GetTextureDepthRange, (), (), 0x4d6f5c64136d0c71)                                            \
+  M(Vector4d, ScreenToClipSpace, (const Vector3d& pixel, Int width, Int height, UInt32 mode),                          \
+    (pixel, width, height, mode), 0x8b102a0ae1a77a01)
 
 // The projection interface. The implementation of a slot gets the object plus the entry's
 // adjustment first; a call on an object whose class lacks the interface returns the neutral
 // result (see virtual_interface.h).
-struct KaleidonProjectionInterface
-{
-  using Self = const ObjectHeader*;
-  static constexpr Id kId = MakeId("net.yarbo.kaleidon.interface.kaleidonprojection");
-  static constexpr const char* kName = "KaleidonProjectionInterface";
-
-  enum SlotOrder : Int
-  {
-    YARBO_KALEIDON_PROJECTION_METHODS(YARBO_KD_PROJECTION_SLOT_ENUM) kSlotOrderEnd
-  };
-  YARBO_KALEIDON_PROJECTION_METHODS(YARBO_KD_PROJECTION_SLOT)
-  static constexpr Int kSlotCount = kSlotOrderEnd;
-
-  // The method names in slot order, each with its published hash and zero-terminated, ended by
-  // an empty name.
-  static constexpr char kMethodNames[] = YARBO_KALEIDON_PROJECTION_METHODS(YARBO_KD_PROJECTION_NAME);
-
-  YARBO_KALEIDON_PROJECTION_METHODS(YARBO_KD_PROJECTION_TYPE)
-  YARBO_KALEIDON_PROJECTION_METHODS(YARBO_KD_PROJECTION_CALL)
-};
-
-#undef YARBO_KD_PROJECTION_NAME
-#undef YARBO_KD_PROJECTION_SLOT_ENUM
-#undef YARBO_KD_PROJECTION_SLOT
-#undef YARBO_KD_PROJECTION_TYPE
-#undef YARBO_KD_PROJECTION_CALL
+YARBO_VIRTUAL_INTERFACE(KaleidonProjectionInterface, "net.yarbo.kaleidon.interface.kaleidonprojection",
+                        const ObjectHeader*, YARBO_KALEIDON_PROJECTION_METHODS)
 
 } // namespace yarbo

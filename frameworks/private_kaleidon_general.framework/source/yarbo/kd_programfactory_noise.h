@@ -9,8 +9,6 @@
 #pragma once
 
 #include <bit>
-#include <type_traits>
-#include <utility>
 
 #include "yarbo/base.h"
 #include "yarbo/id.h"
@@ -104,79 +102,30 @@ using NoiseLayerSet = ChainedHashSet<NoiseLayerEntry>;
 // The fbm tables the noise texture holds besides its built-in one.
 using FbmTableSet = ChainedHashSet<FbmTableEntry>;
 
-// The noise code generator's interface. Its method names carry their signature hashes as
-// published; the implementation of a slot gets the object plus the entry's adjustment first.
-struct KaleidonNoiseInterface
-{
-  using Self = const ObjectHeader*;
-  static constexpr Id kId = MakeId("net.yarbo.kaleidon.interface.kaleidonnoise");
-  static constexpr const char* kName = "KaleidonNoiseInterface";
+// The methods of the noise code generator's interface in slot order, each with the signature
+// hash that the family published for it.
+//
+// `ProgramFactoryAddNoiseCode` appends the forward declarations and definitions of `functions`
+// to `output`; `ProgramFactoryInitNoiseData` fills the noise texture at `texels` for the layers
+// and fbm tables; `ProgramFactoryAddNoiseCall` gives the statement "target = Name(arguments); \n"
+// and corrects `flags` to the variants that exist; `ProgramFactoryAddNoiseFunction` records the
+// function (noiseId, flags) and every noise function it calls in `functions`.
+#define YARBO_KALEIDON_NOISE_METHODS(M)                                                                                \
+  M(void, ProgramFactoryAddNoiseCode, (const NoiseFunctionSet& functions, UInt32 noiseDataMode, CString& output),      \
+    (functions, noiseDataMode, output), 0xac1f6299ffd1aad9)                                                            \
+  M(Result<void>, ProgramFactoryInitNoiseData,                                                                         \
+    (Int width, UInt32 noiseDataMode, Int rowPitch, const NoiseLayerSet& layers, const FbmTableSet& fbmTables,         \
+     void* texels),                                                                                                    \
+    (width, noiseDataMode, rowPitch, layers, fbmTables, texels), 0xdc2810b03f022273)                                   \
+  M(Result<CString>, ProgramFactoryAddNoiseCall,                                                                       \
+    (const Id& noiseId, UInt32& flags, const CString& target, const CString& arguments),                               \
+    (noiseId, flags, target, arguments), 0x46ec3a069bcf2dd1)                                                           \
+  M(Result<void>, ProgramFactoryAddNoiseFunction, (NoiseFunctionSet & functions, const Id& noiseId, UInt32 flags),     \
+    (functions, noiseId, flags), 0x486fd1b2116367af)
 
-  static constexpr Int kProgramFactoryAddNoiseCodeSlot = 0;
-  static constexpr Int kProgramFactoryInitNoiseDataSlot = 1;
-  static constexpr Int kProgramFactoryAddNoiseCallSlot = 2;
-  static constexpr Int kProgramFactoryAddNoiseFunctionSlot = 3;
-  static constexpr Int kSlotCount = 4;
-
-  // The method names in slot order, each zero-terminated, ended by an empty name.
-  static constexpr char kMethodNames[] = "ProgramFactoryAddNoiseCode@ac1f6299ffd1aad9\0"
-                                         "ProgramFactoryInitNoiseData@dc2810b03f022273\0"
-                                         "ProgramFactoryAddNoiseCall@46ec3a069bcf2dd1\0"
-                                         "ProgramFactoryAddNoiseFunction@486fd1b2116367af\0";
-
-  using ProgramFactoryAddNoiseCodeFunction = void (*)(void* self, const NoiseFunctionSet& functions,
-                                                      UInt32 noiseDataMode, CString& output);
-  using ProgramFactoryInitNoiseDataFunction = Result<void> (*)(void* self, Int width, UInt32 noiseDataMode,
-                                                               Int rowPitch, const NoiseLayerSet& layers,
-                                                               const FbmTableSet& fbmTables, void* texels);
-  using ProgramFactoryAddNoiseCallFunction = Result<CString> (*)(void* self, const Id& noiseId, UInt32& flags,
-                                                                 const CString& target, const CString& arguments);
-  using ProgramFactoryAddNoiseFunctionFunction = Result<void> (*)(void* self, NoiseFunctionSet& functions,
-                                                                  const Id& noiseId, UInt32 flags);
-
-  // Appends the forward declarations and definitions of `functions` to `output`.
-  static void ProgramFactoryAddNoiseCode(Self object, const NoiseFunctionSet& functions, UInt32 noiseDataMode,
-                                         CString& output)
-  {
-    Call<ProgramFactoryAddNoiseCodeFunction>(object, kProgramFactoryAddNoiseCodeSlot, "ProgramFactoryAddNoiseCode",
-                                             functions, noiseDataMode, output);
-  }
-  // Fills the noise texture at `texels` for the layers and fbm tables.
-  static Result<void> ProgramFactoryInitNoiseData(Self object, Int width, UInt32 noiseDataMode, Int rowPitch,
-                                                  const NoiseLayerSet& layers, const FbmTableSet& fbmTables,
-                                                  void* texels)
-  {
-    return Call<ProgramFactoryInitNoiseDataFunction>(object, kProgramFactoryInitNoiseDataSlot,
-                                                     "ProgramFactoryInitNoiseData", width, noiseDataMode, rowPitch,
-                                                     layers, fbmTables, texels);
-  }
-  // The statement "target = Name(arguments); \n"; corrects `flags` to the variants that exist.
-  static Result<CString> ProgramFactoryAddNoiseCall(Self object, const Id& noiseId, UInt32& flags,
-                                                    const CString& target, const CString& arguments)
-  {
-    return Call<ProgramFactoryAddNoiseCallFunction>(object, kProgramFactoryAddNoiseCallSlot,
-                                                    "ProgramFactoryAddNoiseCall", noiseId, flags, target, arguments);
-  }
-  // Records the function (noiseId, flags) and every noise function it calls in `functions`.
-  static Result<void> ProgramFactoryAddNoiseFunction(Self object, NoiseFunctionSet& functions, const Id& noiseId,
-                                                     UInt32 flags)
-  {
-    return Call<ProgramFactoryAddNoiseFunctionFunction>(object, kProgramFactoryAddNoiseFunctionSlot,
-                                                        "ProgramFactoryAddNoiseFunction", functions, noiseId, flags);
-  }
-
-private:
-  // The call of `slot`, or its neutral result when the object's class has no such method.
-  template <typename Function, typename... A>
-  static std::invoke_result_t<Function, void*, A...> Call(Self object, Int slot, const char* method, A&&... args)
-  {
-    using R = std::invoke_result_t<Function, void*, A...>;
-    const MethodEntry* entry = FindVirtualMethod(object, kId, slot, kName, method);
-    if (!entry)
-      return NeutralMethodResult<R>();
-    void* adjusted = const_cast<char*>(reinterpret_cast<const char*>(object)) + entry->_adjust;
-    return reinterpret_cast<Function>(entry->_function)(adjusted, std::forward<A>(args)...);
-  }
-};
+// The noise code generator's interface; the implementation of a slot gets the object plus the
+// entry's adjustment first.
+YARBO_VIRTUAL_INTERFACE(KaleidonNoiseInterface, "net.yarbo.kaleidon.interface.kaleidonnoise", const ObjectHeader*,
+                        YARBO_KALEIDON_NOISE_METHODS)
 
 } // namespace yarbo

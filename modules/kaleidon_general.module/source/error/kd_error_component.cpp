@@ -58,8 +58,6 @@ const CodeEntry* FindFixedMessage(UInt32 code)
   return nullptr;
 }
 
-constexpr KaleidonErrorInterface::GetErrorCodeFunction kGetErrorCode = KaleidonErrorImpl::GetErrorCode;
-constexpr KaleidonErrorInterface::SetErrorCodeFunction kSetErrorCode = KaleidonErrorImpl::SetErrorCode;
 constexpr ErrorInterface::GetMessageFunction kGetMessage = KaleidonErrorImpl::GetMessage;
 
 void DoNothing(void*) {}
@@ -107,8 +105,7 @@ Bool KaleidonErrorImpl::FillMethodTable(ClassObject* cls, Int componentOffset, M
     std::copy_n(family, KaleidonErrorInterface::kSlotCount, next);
   }
   SetMethod(error, ErrorInterface::kGetMessageSlot, kGetMessage, componentOffset);
-  SetMethod(family, KaleidonErrorInterface::kGetErrorCodeSlot, kGetErrorCode, componentOffset);
-  SetMethod(family, KaleidonErrorInterface::kSetErrorCodeSlot, kSetErrorCode, componentOffset);
+  KaleidonErrorInterface::SetMethods<KaleidonErrorImpl>(family, componentOffset);
   return true;
 }
 

@@ -15,32 +15,36 @@ Bool CompatibilityModeOf(const void* self)
   return static_cast<const KaleidonNoiseImpl*>(self)->_compatibilityMode;
 }
 
-void AddNoiseCode(void* self, const NoiseFunctionSet& functions, UInt32 noiseDataMode, CString& output)
+// The slot implementations, by the names of their methods (which hide the generator's functions
+// of the same names: those are called by their qualified names).
+struct NoiseMethods
 {
-  ProgramFactoryAddNoiseCode(CompatibilityModeOf(self), functions, noiseDataMode, output);
-}
+  static void ProgramFactoryAddNoiseCode(void* self, const NoiseFunctionSet& functions, UInt32 noiseDataMode,
+                                         CString& output)
+  {
+    yarbo::ProgramFactoryAddNoiseCode(CompatibilityModeOf(self), functions, noiseDataMode, output);
+  }
 
-Result<void> InitNoiseDataOf(void* self, Int width, UInt32 noiseDataMode, Int rowPitch, const NoiseLayerSet& layers,
-                             const FbmTableSet& fbmTables, void* texels)
-{
-  return InitNoiseData(CompatibilityModeOf(self), width, noiseDataMode, rowPitch, layers, fbmTables, texels);
-}
+  static Result<void> ProgramFactoryInitNoiseData(void* self, Int width, UInt32 noiseDataMode, Int rowPitch,
+                                                  const NoiseLayerSet& layers, const FbmTableSet& fbmTables,
+                                                  void* texels)
+  {
+    return InitNoiseData(CompatibilityModeOf(self), width, noiseDataMode, rowPitch, layers, fbmTables, texels);
+  }
 
-// The call builder and the closure read no state of the object.
-Result<CString> AddNoiseCall(void*, const Id& noiseId, UInt32& flags, const CString& target, const CString& arguments)
-{
-  return ProgramFactoryAddNoiseCall(noiseId, flags, target, arguments);
-}
+  // The call builder and the closure read no state of the object.
+  static Result<CString> ProgramFactoryAddNoiseCall(void*, const Id& noiseId, UInt32& flags, const CString& target,
+                                                    const CString& arguments)
+  {
+    return yarbo::ProgramFactoryAddNoiseCall(noiseId, flags, target, arguments);
+  }
 
-Result<void> AddNoiseFunction(void*, NoiseFunctionSet& functions, const Id& noiseId, UInt32 flags)
-{
-  return ProgramFactoryAddNoiseFunction(functions, noiseId, flags);
-}
-
-constexpr KaleidonNoiseInterface::ProgramFactoryAddNoiseCodeFunction kAddNoiseCode = AddNoiseCode;
-constexpr KaleidonNoiseInterface::ProgramFactoryInitNoiseDataFunction kInitNoiseData = InitNoiseDataOf;
-constexpr KaleidonNoiseInterface::ProgramFactoryAddNoiseCallFunction kAddNoiseCall = AddNoiseCall;
-constexpr KaleidonNoiseInterface::ProgramFactoryAddNoiseFunctionFunction kAddNoiseFunction = AddNoiseFunction;
+  static Result<void> ProgramFactoryAddNoiseFunction(void*, NoiseFunctionSet& functions, const Id& noiseId,
+                                                     UInt32 flags)
+  {
+    return yarbo::ProgramFactoryAddNoiseFunction(functions, noiseId, flags);
+  }
+};
 
 void DoNothing(void*) {}
 
@@ -70,10 +74,7 @@ Bool FillKaleidonNoiseMethodTable(ClassObject* cls, Int componentOffset, MethodE
     GetComponentMethodTablePart(cls, KaleidonNoiseInterface::kId, KaleidonNoiseInterface::kSlotCount, copyTarget);
   if (!noise)
     return false;
-  SetMethod(noise, KaleidonNoiseInterface::kProgramFactoryAddNoiseCodeSlot, kAddNoiseCode, componentOffset);
-  SetMethod(noise, KaleidonNoiseInterface::kProgramFactoryInitNoiseDataSlot, kInitNoiseData, componentOffset);
-  SetMethod(noise, KaleidonNoiseInterface::kProgramFactoryAddNoiseCallSlot, kAddNoiseCall, componentOffset);
-  SetMethod(noise, KaleidonNoiseInterface::kProgramFactoryAddNoiseFunctionSlot, kAddNoiseFunction, componentOffset);
+  KaleidonNoiseInterface::SetMethods<NoiseMethods>(noise, componentOffset);
   return true;
 }
 

@@ -46,14 +46,21 @@ Matrix4d MatrixFragCoordToScreenCoord(const DefaultProjectionImpl&, UInt32 mode,
 }
 
 // The slot implementations: each passes the component's data to the function of its name.
-#define YARBO_DEFAULT_PROJECTION_SLOT(R, name, hash, params, args)                                                     \
+#define YARBO_DEFAULT_PROJECTION_SLOT(R, name, params, args, ...)                                                      \
   R Slot##name(void* self YARBO_VIRTUAL_AFTER_SELF params)                                                             \
   {                                                                                                                    \
     return name(*static_cast<DefaultProjectionImpl*>(self) YARBO_VIRTUAL_AFTER_SELF args);                             \
-  }                                                                                                                    \
-  constexpr KaleidonProjectionInterface::name##Function kSlot##name = Slot##name;
+  }
 YARBO_KALEIDON_PROJECTION_METHODS(YARBO_DEFAULT_PROJECTION_SLOT)
 #undef YARBO_DEFAULT_PROJECTION_SLOT
+
+// The slot implementations by the names of their methods.
+struct ProjectionMethods
+{
+#define YARBO_DEFAULT_PROJECTION_METHOD(R, name, ...) static constexpr auto name = Slot##name;
+  YARBO_KALEIDON_PROJECTION_METHODS(YARBO_DEFAULT_PROJECTION_METHOD)
+#undef YARBO_DEFAULT_PROJECTION_METHOD
+};
 
 void DoNothing(void*) {}
 
@@ -79,10 +86,7 @@ Bool DefaultProjectionImpl::FillMethodTable(ClassObject* cls, Int componentOffse
                                                         KaleidonProjectionInterface::kSlotCount, copyTarget);
   if (!projection)
     return false;
-#define YARBO_DEFAULT_PROJECTION_SET(R, name, hash, params, args)                                                      \
-  SetMethod(projection, KaleidonProjectionInterface::k##name##Slot, kSlot##name, componentOffset);
-  YARBO_KALEIDON_PROJECTION_METHODS(YARBO_DEFAULT_PROJECTION_SET)
-#undef YARBO_DEFAULT_PROJECTION_SET
+  KaleidonProjectionInterface::SetMethods<ProjectionMethods>(projection, componentOffset);
   return true;
 }
 
