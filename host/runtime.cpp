@@ -126,4 +126,11 @@ void StartHostRuntime()
   });
 }
 
+Int CountLiveBlocksWithFreshRegistries()
+{
+  DestroyAllRegistries();
+  (void)StartHostRegistries();
+  return GetLiveBlockCount();
+}
+
 } // namespace yarbo::host

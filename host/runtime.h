@@ -21,6 +21,12 @@ struct Implementation
 // Idempotent; called by every entry point of the host (the tool, the loader, the tests).
 void StartHostRuntime();
 
+// Live blocks with the host's registries back in their state at start. Registries that a
+// module defines outlive its unload (see host/loader/loader.h), so what a module leaves behind
+// shows as the difference of two counts; the thread's current error is counted as it is. When
+// the registries cannot start again, their error becomes the thread's current error.
+Int CountLiveBlocksWithFreshRegistries();
+
 // The host's implementation of interface `id`, or null.
 const Implementation* FindImplementation(const Id& id);
 

@@ -11,10 +11,13 @@
 //   };
 //
 // Moves take the bits and leave the source at the default value. Heap values live alone in a
-// host block of the value's size; `RemoveReference` destroys and frees with the last reference.
+// host block of the value's size, with the block's count word in front of it; the last release
+// destroys and frees. A location is a pointer-sized word that holds a heap value or null, and
+// owns one reference to what it holds, also when another location holds the same value.
 #pragma once
 
 #include <cstring>
+#include <utility>
 
 #include "yarbo/datatype.h"
 #include "yarbo/system_interface.h"
@@ -82,11 +85,13 @@ template <typename Traits> struct HostTypeOperations
   }
   static void DestroyHeapValue(void* value) { Traits::Destroy(*static_cast<Value*>(value)); }
   static void AddHeapReference(DataType, const void* value) { AddReference(value); }
-  static void RemoveHeapReference(DataType, const void* value)
+  // Drops one reference to `value`; the last one destroys and frees it.
+  static void Release(const void* value)
   {
     if (value && DropReference(value))
       SystemInterface::FreeWithDestructorI(const_cast<void*>(value), DestroyHeapValue);
   }
+  static void RemoveHeapReference(DataType, const void* value) { Release(value); }
   static String* ToString(String* result, DataType, const void* value, const void*)
   {
     *result = value ? Traits::ToString(*static_cast<const Value*>(value)) : ConstString("nullptr");
@@ -127,14 +132,7 @@ template <typename Traits> struct HostTypeOperations
     *result = value.IsOk() ? Ok() : Result<void>(value.GetError());
     return result;
   }
-  static void DeleteHeapValue(DataType, void** location)
-  {
-    if (!*location)
-      return;
-    DestroyHeapValue(*location);
-    SystemInterface::Free(*location);
-    *location = nullptr;
-  }
+  static void DeleteHeapValue(DataType, void** location) { Release(std::exchange(*location, nullptr)); }
   static Result<void>* CopyHeapValue(Result<void>* result, DataType, void** dst, void* const* src)
   {
     if (!*dst || !*src)
@@ -159,16 +157,13 @@ template <typename Traits> struct HostTypeOperations
       Traits::Copy(*static_cast<Value*>(*dst), *static_cast<const Value*>(*src));
     return result;
   }
-  static void ReplaceHeapValue(DataType type, void** dst, void** src)
+  // Replace and move alike: the destination's reference is released, also when the source
+  // holds the same value, and the source's moves in; only the very same location twice
+  // changes nothing.
+  static void TakeHeapValue(DataType, void** dst, void** src)
   {
-    DeleteHeapValue(type, dst);
-    *dst = *src;
-    *src = nullptr;
-  }
-  static void MoveHeapValue(DataType, void** dst, void** src)
-  {
-    *dst = *src;
-    *src = nullptr;
+    if (dst != src)
+      Release(std::exchange(*dst, std::exchange(*src, nullptr)));
   }
   static void* GetHeapValue(DataType, void* const* location) { return *location; }
   static Bool IsEqualHeapValue(DataType, void* const* a, void* const* b)
@@ -182,7 +177,7 @@ template <typename Traits> struct HostTypeOperations
     Construct,           Destruct,      MoveConstruct,  MoveFrom,         CopyFrom,      AddHeapReference,
     RemoveHeapReference, ToString,      IsEqual,        Compare,          GetHashCode,   GetUniqueHashCode,
     DescribeIO,          NewHeapValue,  NewHeapValueAt, DeleteHeapValue,  CopyHeapValue, CloneHeapValue,
-    ReplaceHeapValue,    MoveHeapValue, GetHeapValue,   IsEqualHeapValue,
+    TakeHeapValue,       TakeHeapValue, GetHeapValue,   IsEqualHeapValue,
   };
 };
 

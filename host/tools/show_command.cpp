@@ -4,9 +4,7 @@
 
 #include "host/errors/errors.h"
 #include "host/loader/loader.h"
-#include "host/memory/allocator.h"
-#include "host/objects/object_system.h"
-#include "host/registry/registries.h"
+#include "host/runtime.h"
 #include "host/tools/command_line.h"
 #include "host/tools/module_path.h"
 #include "host/tools/module_report.h"
@@ -19,15 +17,6 @@ constexpr const char* kUsage =
   "Loads and activates MODULE (default: the build tree's module), prints its chain of records and the host's\n"
   "registries, unloads it and reports the blocks still live.\n";
 
-// Live blocks with the host's registries back in their state at start: what a module leaves
-// behind shows as the difference of two counts.
-Int CountLiveBlocksOfFreshRegistries()
-{
-  DestroyAllRegistries();
-  (void)StartHostRegistries();
-  return GetLiveBlockCount();
-}
-
 } // namespace
 
 int RunShowCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
@@ -35,7 +24,7 @@ int RunShowCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
   std::string path;
   if (const int status = ReadModulePathArguments("show", kUsage, argc, argv, out, err, path); status >= 0)
     return status;
-  const Int before = CountLiveBlocksOfFreshRegistries();
+  const Int before = CountLiveBlocksWithFreshRegistries();
   Result<LoadedModule*> loaded = LoadModule(path.c_str());
   if (!loaded.IsOk())
     return ReportError(err, nullptr, loaded.GetError(), {path});
@@ -45,7 +34,7 @@ int RunShowCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
   PrintRegistries(out);
   UnloadModule(loaded.GetValue());
   std::fprintf(out, "unloaded\n");
-  const Int live = CountLiveBlocksOfFreshRegistries() - before;
+  const Int live = CountLiveBlocksWithFreshRegistries() - before;
   std::fprintf(out, "live blocks %lld\n", static_cast<long long>(live));
   std::fflush(out);
   return live == 0 ? 0 : 1;

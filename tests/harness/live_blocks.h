@@ -1,7 +1,7 @@
-// Live blocks with the host's registries back in their state at start and no current error on
-// the thread. Registries that a module defines outlive its unload (see host/loader/loader.h), and
-// the thread's current error is the host's, so what a module or a command leaves behind shows as
-// the difference of two counts:
+// Live blocks with the host's registries back in their state at start (see
+// `host::CountLiveBlocksWithFreshRegistries`) and no current error on the thread: the thread's
+// current error is the host's, and tests leave the refusals they provoke current. What a module
+// or a command leaves behind shows as the difference of two counts:
 //
 //   const Int before = LiveBlocksWithFreshRegistries();
 //   ... load, use and unload the module ...
@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/memory/allocator.h"
-#include "host/objects/object_system.h"
-#include "host/registry/registries.h"
+#include "host/runtime.h"
 #include "yarbo/system_interface.h"
 
 namespace yarbo::testing {
@@ -20,9 +18,9 @@ namespace yarbo::testing {
 inline Int LiveBlocksWithFreshRegistries()
 {
   SystemInterface::SetCurrentError(Error());
-  host::DestroyAllRegistries();
-  EXPECT_TRUE(host::StartHostRegistries().IsOk());
-  return host::GetLiveBlockCount();
+  const Int live = host::CountLiveBlocksWithFreshRegistries();
+  EXPECT_TRUE(SystemInterface::GetCurrentError().IsNull()) << "the host's registries did not start again";
+  return live;
 }
 
 } // namespace yarbo::testing

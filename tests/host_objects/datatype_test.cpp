@@ -6,6 +6,7 @@
 #include "host/registry/datatypes.h"
 #include "host/text/text.h"
 #include "tests/host_objects/test_classes.h"
+#include "tests/support/value_type_checker.h"
 #include "yarbo/owned_id.h"
 #include "yarbo/pixelformat.h"
 #include "yarbo/primary_datatypes.h"
@@ -157,6 +158,50 @@ TEST(DataTypeTest, MoveFromOverlappingRangesMovesLikeMemmove)
     type->_operations._moveFrom(type, values + c.destination, 4, values + c.source, 4, 3);
     for (int i = 0; i < 6; ++i)
       EXPECT_EQ(values[i], c.expected[i]) << i;
+  }
+}
+
+// A row of the shared checker's heap-value owners, which reads only these fields.
+ValueTypeCase HeapValueOwnerCase(const char* id, void (*makeSample)(void*, Int),
+                                 void (*expectCopied)(const void*, const void*))
+{
+  ValueTypeCase row{};
+  row._name = id;
+  row._id = id;
+  row._makeSample = makeSample;
+  row._expectCopied = expectCopied;
+  return row;
+}
+
+// A value that owns nothing and one that owns a host block (the text of a `CString`), so that a
+// value released twice, too early or never shows in the count words and the live-block count.
+const ValueTypeCase kHeapValueOwnerCases[] = {
+  HeapValueOwnerCase(
+    "int32", [](void* value, Int sample) { *static_cast<Int32*>(value) = static_cast<Int32>(100 + sample); },
+    [](const void* copy, const void* source) {
+      EXPECT_EQ(*static_cast<const Int32*>(copy), *static_cast<const Int32*>(source));
+    }),
+  HeapValueOwnerCase(
+    "net.yarbo.datatype.cstring",
+    [](void* value, Int sample) {
+      const std::string text = "sample " + std::to_string(sample);
+      Result<CString> made = CStringInterface::Create(text.data(), static_cast<Int>(text.size()), YARBO_HERE);
+      ASSERT_TRUE(made.IsOk());
+      *static_cast<CString*>(value) = made.GetValue();
+    },
+    [](const void* copy, const void* source) {
+      EXPECT_EQ(static_cast<const CString*>(copy)->GetView(), static_cast<const CString*>(source)->GetView());
+    }),
+};
+
+TEST(DataTypeTest, AHeapValueHeldByTwoLocationsIsReleasedOncePerLocation)
+{
+  for (const ValueTypeCase& row : kHeapValueOwnerCases)
+  {
+    SCOPED_TRACE(row._name);
+    const DataType type = FindRegisteredType(row._id);
+    ASSERT_NE(type, nullptr);
+    CheckHeapValueOwners(type, row);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "host/loader/configuration.h"
 #include "host/objects/interfaces.h"
+#include "host/registry/registries.h"
 #include "host/tools/show_command.h"
 #include "tests/harness/child_process_sweep.h"
 #include "tests/harness/live_blocks.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/loader/loader.h"
+#include "host/registry/registries.h"
 #include "host/tools/noise_command.h"
 #include "host/tools/noise_module_session.h"
 #include "noise/kd_noise_closure.h"

@@ -358,6 +358,20 @@ void CheckHeapValues(DataType type, const ValueTypeCase& row)
     Sample fresh(type, row, 2);
     row._expectCopied(a, fresh.Get());
   }
+  ops._deleteHeapValue(type, &a);
+  EXPECT_EQ(host::GetLiveBlockCount(), before);
+}
+
+void CheckHeapValueOwners(DataType type, const ValueTypeCase& row)
+{
+  const Int before = host::GetLiveBlockCount();
+  const DataTypeOperations& ops = Ops(type);
+  void* a = nullptr;
+  void* b = nullptr;
+  Result<void> r;
+  ops._newHeapValueAt(&r, type, &a);
+  ASSERT_TRUE(r.IsOk());
+  row._makeSample(a, 2);
 
   // Replace and move: the destination's reference is released, the source's moves into the
   // destination and the source ends empty, also when both hold the same value; only the very

@@ -7,10 +7,11 @@
 //
 // gives, per row: the record; construct and destruct of arrays (strides, counts of 0 or less,
 // null positions); copies; moves (both directions of an overlapping `MoveFrom`, the same
-// position); equality and hash agreement; the heap forms (new, clone, copy, replace, delete,
-// move, references); `ToString`; `DescribeIO` through the recording describer, and its stop at
-// each refusal; and an allocation sweep of every allocating operation (the result the type
-// gives, nothing leaked, the source intact, a destination left as it was).
+// position); equality and hash agreement; the heap forms (new, clone, copy, references);
+// replace, move and delete of heap values that more than one location holds; `ToString`;
+// `DescribeIO` through the recording describer, and its stop at each refusal; and an
+// allocation sweep of every allocating operation (the result the type gives, nothing leaked,
+// the source intact, a destination left as it was).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -75,6 +76,8 @@ void CheckCopies(DataType type, const ValueTypeCase& row);
 void CheckMoves(DataType type, const ValueTypeCase& row);
 void CheckEqualityAndHash(DataType type, const ValueTypeCase& row);
 void CheckHeapValues(DataType type, const ValueTypeCase& row);
+// Needs only `_makeSample` and `_expectCopied` of the row, so it takes the host's types too.
+void CheckHeapValueOwners(DataType type, const ValueTypeCase& row);
 void CheckText(DataType type, const ValueTypeCase& row);
 void CheckDescription(DataType type, const ValueTypeCase& row);
 void CheckAllocationFailures(DataType type, const ValueTypeCase& row);
@@ -121,6 +124,7 @@ private:
   YARBO_VALUE_TYPE_CHECK(Suite, CheckMoves)                                                                            \
   YARBO_VALUE_TYPE_CHECK(Suite, CheckEqualityAndHash)                                                                  \
   YARBO_VALUE_TYPE_CHECK(Suite, CheckHeapValues)                                                                       \
+  YARBO_VALUE_TYPE_CHECK(Suite, CheckHeapValueOwners)                                                                  \
   YARBO_VALUE_TYPE_CHECK(Suite, CheckText)                                                                             \
   YARBO_VALUE_TYPE_CHECK(Suite, CheckDescription)                                                                      \
   YARBO_VALUE_TYPE_CHECK(Suite, CheckAllocationFailures)                                                               \
