@@ -221,6 +221,8 @@ TEST(ReferenceDataTypesTest, CopiesOfCStringAndPixelFormatReferencesShareTheirOb
   EXPECT_EQ(format->_id, kPixelFormatInterfaceId);
   EXPECT_EQ(DataTypeLibInterface::GetReferenceType(MakeId("net.yarbo.interface.unknown")), nullptr);
 
+  // An error an earlier test left current is released below: it must not count as freed here.
+  SystemInterface::SetCurrentError(Error());
   const Int before = host::GetLiveBlockCount();
   {
     Result<CString> made = CStringInterface::Create("albedo", 6, YARBO_HERE);
